@@ -1,0 +1,105 @@
+// The workbench host's document: a root layer holding an art tree.
+//
+// Invariants:
+// - Every Art ever created belongs to Document::pool and keeps its address
+//   until the document ends; disposed art is detached from the tree and marks
+//   itself !alive, so stale handles answer an error instead of crashing.
+// - children are ordered from the topmost (front) to the bottom one; parent
+//   is null for art directly in the layer.
+// - A path or mesh is selected when any of its points is; `whole` records a
+//   whole selection made with SetSelected (cleared as soon as one of its
+//   points is deselected). Groups, compound paths and rasters are selected
+//   when selected as a whole.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "mesh.h"
+
+namespace mkh {
+
+enum ArtType : int { kGroup = 1, kPath = 2, kCompound = 3, kRaster = 9, kMesh = 11 };
+
+struct Style {
+  bool fillPaint = false;
+  MkColor fill = GrayColor(0);
+  bool strokePaint = true;
+  MkColor stroke = GrayColor(1);
+  double width = 1;
+  int cap = 0;  // 0 butt, 1 round, 2 square
+};
+
+struct PathAnchor {
+  Pt at, in, out;
+  bool corner = true;
+  bool selected = false;
+};
+
+struct Path {
+  std::vector<PathAnchor> anchors;
+  bool closed = false;
+};
+
+enum RasterSpace : int { kSpaceGray = 0, kSpaceRgb = 1, kSpaceCmyk = 2 };
+
+struct Raster {
+  int width = 0, height = 0;
+  RasterSpace space = kSpaceRgb;
+  bool alpha = false;
+  // Pixel space (u right, v up, top-left corner at the origin, rows down to
+  // v = -height) to the document.
+  double matrix[6] = {1, 0, 0, 1, 0, 0};
+  std::vector<uint8_t> pixels;  // rows from the top, channels then alpha
+  int Channels() const { return (space == kSpaceGray ? 1 : space == kSpaceRgb ? 3 : 4) + (alpha ? 1 : 0); }
+};
+
+struct Art {
+  int type = kGroup;
+  std::string name;
+  bool alive = true;
+  bool whole = false;  // selected as a whole
+  Art* parent = nullptr;
+  std::vector<Art*> children;
+  Style style;   // paths, compound paths, rasters (a raster's fill tints grey images)
+  Path path;     // kPath
+  Raster raster; // kRaster
+  Mesh mesh;     // kMesh
+  nlohmann::json extra = nlohmann::json::object();  // keys of the file this host does not know
+};
+
+class Document {
+ public:
+  Art root;  // the layer
+  nlohmann::json extra = nlohmann::json::object();
+  std::vector<std::unique_ptr<Art>> pool;
+
+  Document();
+  Document(const Document&) = delete;
+  Document& operator=(const Document&) = delete;
+
+  // New empty art of a type at a placement (kMkPlace*); reference may be null
+  // for kMkPlaceAboveAll. A new path has no fill, black stroke of width 1,
+  // butt cap; a new mesh has no cells until MeshInitGrid.
+  MkErr Create(int type, int placement, Art* reference, Art** out);
+  // A deep copy placed like Create.
+  MkErr Duplicate(Art* art, int placement, Art* reference, Art** out);
+  // Removes art and everything inside it.
+  MkErr Dispose(Art* art);
+  // Appends art at the bottom of parent (null: the layer); for loaders.
+  Art* Append(Art* parent, int type);
+
+  bool IsSelected(const Art& art) const;
+  // Selects or clears art and everything in it wholly.
+  void SetSelected(Art& art, bool on);
+  // The selected art of a type, in stacking order, front-most first,
+  // searching inside groups and compound paths.
+  std::vector<Art*> FindSelected(int type);
+  // Every live art in stacking order, depth first.
+  std::vector<Art*> All();
+};
+
+}  // namespace mkh

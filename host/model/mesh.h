@@ -1,0 +1,186 @@
+// The gradient mesh of the workbench host.
+//
+// Invariants:
+// - iSize x jSize cells, nodes (i, j) with 0 <= i <= iSize, 0 <= j <= jSize.
+// - rows[j][i] is the piece from node (i, j) to (i + 1, j); columns[i][j] the
+//   piece from node (i, j) to (i, j + 1). A piece runs node to node.
+// - A piece is a chain of cubic pieces through its `points`, the anchors
+//   strictly inside it; an anchor with a vertex id is a non-node vertex, the
+//   others are knots. The controls of a piece are
+//     start node, out, (in, at, out) per point, in, end node.
+// - Every vertex position lives in its Vertex record (for a non-node vertex
+//   PieceAnchor::at is not used): moving a vertex moves the end controls of
+//   its segments and nothing else. Handle ends are absolute points.
+// - A segment is the part of a piece between two consecutive vertices (its end
+//   nodes or non-node vertices). piece.segments holds one segment id per part,
+//   in order: (number of vertices in points) + 1 of them.
+// - Vertex and segment ids are never reused within a mesh: an id denotes the
+//   same vertex or segment for as long as it lives, and answers "gone" after.
+//   Id 0 is no vertex / no segment.
+// - Vertex::axis/line/piece/anchor and Segment::axis/line/piece/part locate a
+//   non-node vertex and a segment; every mutator keeps them current (Reindex).
+// - selectedCount counts the live vertices with selected set.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "geometry.h"
+#include "mk_types.h"
+
+namespace mkh {
+
+using VertexId = uint32_t;
+using SegmentId = uint32_t;
+constexpr VertexId kNoVertex = 0;
+constexpr SegmentId kNoSegment = 0;
+
+enum Axis : int { kAxisI = 0, kAxisJ = 1 };
+
+MkColor RgbColor(float r, float g, float b);
+MkColor GrayColor(float ink);
+MkColor CmykColor(float c, float m, float y, float k);
+
+struct PieceAnchor {
+  Pt at, in, out;
+  VertexId vertex = kNoVertex;  // kNoVertex: a knot
+};
+
+struct Piece {
+  Pt out;  // handle end at the start node
+  Pt in;   // handle end at the end node
+  std::vector<PieceAnchor> points;
+  std::vector<SegmentId> segments;
+};
+
+struct Vertex {
+  bool alive = false;
+  bool isNode = false;
+  int i = 0, j = 0;  // grid position of a node
+  // Where a non-node vertex sits: pieceOf(axis, line, piece).points[anchor].
+  Axis axis = kAxisI;
+  int line = 0, piece = 0, anchor = 0;
+  Pt at;
+  MkColor color{};
+  bool selected = false;
+  bool smoothI = false, smoothJ = false;
+};
+
+struct Segment {
+  bool alive = false;
+  Axis axis = kAxisI;
+  int line = 0, piece = 0, part = 0;
+};
+
+// A segment read in a direction of travel.
+struct SegRef {
+  SegmentId id = kNoSegment;
+  bool reversed = false;
+};
+
+class Mesh {
+ public:
+  int iSize = 0, jSize = 0;
+  std::vector<VertexId> nodes;              // nodes[j * (iSize + 1) + i]
+  std::vector<std::vector<Piece>> rows;     // rows[j][i]
+  std::vector<std::vector<Piece>> columns;  // columns[i][j]
+  std::vector<Vertex> vertices;             // by id; [0] unused
+  std::vector<Segment> segments;            // by id; [0] unused
+  size_t liveCount = 0, selectedCount = 0;
+
+  Mesh();
+
+  // --- building ---------------------------------------------------------
+  // A plain a x b grid: nodes at (10 i, 10 j), straight pieces with handles
+  // on the chord at one third, every colour RGB white. Old vertices and
+  // segments are gone. a, b >= 1.
+  MkErr InitGrid(int a, int b);
+  // Allocates a live vertex record and returns its id.
+  VertexId NewVertex(bool isNode);
+  // After nodes/rows/columns/points were filled directly (the file loader):
+  // gives every piece its segment ids where missing, recomputes every
+  // location and the counts. Keeps existing segment ids.
+  void Reindex();
+  // "" when the invariants hold, else what is wrong.
+  std::string Validate() const;
+
+  // --- access ------------------------------------------------------------
+  VertexId Node(int i, int j) const { return nodes[size_t(j) * (iSize + 1) + i]; }
+  bool Alive(VertexId v) const { return v > 0 && v < vertices.size() && vertices[v].alive; }
+  bool SegAlive(SegmentId s) const { return s > 0 && s < segments.size() && segments[s].alive; }
+  Piece& PieceOf(Axis axis, int line, int piece) {
+    return axis == kAxisI ? rows[line][piece] : columns[line][piece];
+  }
+  const Piece& PieceOf(Axis axis, int line, int piece) const {
+    return axis == kAxisI ? rows[line][piece] : columns[line][piece];
+  }
+  // The nodes a piece runs between.
+  VertexId PieceStart(Axis axis, int line, int piece) const;
+  VertexId PieceEnd(Axis axis, int line, int piece) const;
+  // All 3n + 1 controls of a piece, with vertex positions filled in.
+  std::vector<Pt> PieceControls(Axis axis, int line, int piece) const;
+
+  // Vertex iteration in id order (the host's order); kNoVertex at the end.
+  // NextVertex works from any id, also one that is gone.
+  VertexId FirstVertex() const;
+  VertexId NextVertex(VertexId after) const;
+
+  // --- selection -----------------------------------------------------------
+  void Select(VertexId v, bool on);
+  void SelectAll(bool on);
+  bool HasAll() const { return liveCount > 0 && selectedCount == liveCount; }
+  bool HasNone() const { return selectedCount == 0; }
+
+  // --- vertices ----------------------------------------------------------
+  void SetPoint(VertexId v, Pt at) { vertices[v].at = at; }
+  // Segments at v over the directions present, in the order -I, -J, +I, +J.
+  int SegmentCount(VertexId v) const;
+  // Segment k at v, read starting at v; false when k is out of range.
+  bool SegmentAt(VertexId v, int k, SegRef* seg) const;
+  // k of the segment along axis on side (0 forward, 1 backward), or -1.
+  int SegmentIndex(VertexId v, Axis axis, int side) const;
+  // The handle end of v along its segment k.
+  bool GetHandle(VertexId v, int k, Pt* end) const;
+  bool SetHandle(VertexId v, int k, Pt end);
+  bool SetSmooth(VertexId v, int k, bool smooth);
+  // The next vertex along the row (kAxisI) / column (kAxisJ) through v,
+  // towards the larger index; kNoVertex at the line's end or when v is a
+  // non-node vertex of the other axis.
+  VertexId NextAlong(VertexId v, Axis axis) const;
+
+  // --- segments, read in the direction of travel ---------------------------
+  VertexId SegStart(SegRef s) const;
+  VertexId SegEnd(SegRef s) const;
+  int SegKnots(SegmentId s) const;
+  Pt SegControl(SegRef s, int index) const;  // 0 <= index < 3k + 4
+  void SetSegControl(SegRef s, int index, Pt p);
+  MkErr InsertKnots(SegRef s, int p, int n);
+  MkErr DeleteKnots(SegRef s, int p, int n);
+  // Knot n becomes a vertex coloured as the mesh shows it there; s keeps the
+  // part before it (in s's direction), the part after gets a new id.
+  MkErr KnotToVertex(SegRef s, int n);
+  // The non-node end vertex of s becomes a knot; s becomes the merged
+  // segment, the segment after the vertex is gone. A node is refused.
+  MkErr VertexToKnot(SegRef s);
+  // The segment walk: rows j = 0..jSize then columns i = 0..iSize, each line
+  // from its smaller index to its larger. kNoSegment past either end.
+  SegmentId FirstSegment() const;
+  SegmentId NextSegment(SegmentId s) const;
+  SegmentId PrevSegment(SegmentId s) const;
+
+  // --- grid lines ----------------------------------------------------------
+  // A line of new nodes at k + f between node lines k and k + 1 along axis
+  // (kAxisI: a new column i = k + 1), 0 < f < 1.
+  MkErr InsertLine(Axis axis, double at);
+  // Removes the interior line i = index (kAxisI) or j = index (kAxisJ); its
+  // nodes become knots, its other vertices vanish.
+  MkErr DeleteLine(Axis axis, int index);
+
+  // The colour the mesh shows at parameter t of a piece: linear in the
+  // piece's parameter between the consecutive vertices on it (RGB for mixed
+  // kinds: grey g -> 1 - g, CMYK by the naive complement).
+  MkColor ColorOnPiece(Axis axis, int line, int piece, double t) const;
+};
+
+}  // namespace mkh

@@ -1,0 +1,66 @@
+// The workbench host as the plug-in sees it: the basic suite, every suite
+// table over the document model, the dialog-manager stand-in, and the
+// accounting of every handle it hands out.
+//
+// One Host is current at a time (the suites are C function tables and reach
+// their host through it); constructing a Host makes it current.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "document.h"
+#include "mk_sdk.h"
+
+namespace mkh {
+
+namespace adm {
+struct State;  // dialogs, items, notifiers, tracker, context (host/adm)
+}
+
+class Host {
+ public:
+  explicit Host(Document* doc);
+  ~Host();
+  Host(const Host&) = delete;
+  Host& operator=(const Host&) = delete;
+
+  static Host* Current();
+
+  Document& Doc() { return *doc_; }
+  // The basic suite that every message carries.
+  const MkBasicSuite* Basic() const;
+
+  // Live handles by kind ("art list", "selection", "vertex", "segment");
+  // art handles are the host's and are not counted.
+  std::map<std::string, int> LiveHandles() const;
+  int LiveHandleCount() const;
+
+  // Makes AcquireSuite refuse a suite by name (any version) with code.
+  void RefuseSuite(const std::string& name, MkErr code);
+  // Reads MKHOST_REFUSE_SUITE=NAME[:CODE] (CODE decimal or four characters).
+  void RefuseSuiteFromEnvironment();
+  // Names of suites currently acquired and not released, with their counts.
+  std::map<std::string, int> AcquiredSuites() const;
+
+  // The dialog manager stand-in.
+  adm::State& Adm() { return *adm_; }
+  // A click on item itemId of the dialog named dialogName, with the modifier
+  // state of the click (kMkAltKey | kMkCtrlKey): the host calls the item's
+  // notify procedure with a user-changed notifier, or its default handling
+  // when it has none. False when no such dialog or item exists.
+  bool Click(const std::string& dialogName, int32_t itemId, uint32_t modifiers);
+  // Alerts and modal dialogs as "dialog: TITLE: TEXT" lines, in order.
+  std::vector<std::string>& Log() { return log_; }
+
+ private:
+  Document* doc_;
+  std::unique_ptr<adm::State> adm_;
+  std::vector<std::string> log_;
+  std::map<std::string, MkErr> refused_;
+};
+
+}  // namespace mkh
