@@ -1,0 +1,67 @@
+#include "info.h"
+
+#include <sstream>
+
+namespace mkh {
+namespace {
+
+const char* TypeName(int type) {
+  switch (type) {
+    case kGroup: return "group";
+    case kPath: return "path";
+    case kCompound: return "compound";
+    case kRaster: return "raster";
+    case kMesh: return "mesh";
+  }
+  return "art";
+}
+
+void DescribeMesh(const Mesh& m, std::ostream& os) {
+  int nodes = 0, vertices = 0, knots = 0, selNodes = 0, selVertices = 0;
+  for (VertexId v = m.FirstVertex(); v != kNoVertex; v = m.NextVertex(v)) {
+    const Vertex& r = m.vertices[v];
+    (r.isNode ? nodes : vertices)++;
+    if (r.selected) (r.isNode ? selNodes : selVertices)++;
+  }
+  for (const auto* lines : {&m.rows, &m.columns})
+    for (const auto& line : *lines)
+      for (const Piece& p : line)
+        for (const PieceAnchor& a : p.points) knots += a.vertex == kNoVertex;
+  os << ": " << m.iSize << " x " << m.jSize << " cells, " << nodes << " nodes, " << vertices << " other vertices, "
+     << knots << " knots; selected: " << selNodes << " nodes, " << selVertices << " other vertices";
+}
+
+void Describe(const Document& doc, const Art& art, int depth, std::ostream& os) {
+  os << std::string(2 * depth, ' ') << TypeName(art.type) << " \"" << art.name << "\"";
+  switch (art.type) {
+    case kMesh: DescribeMesh(art.mesh, os); break;
+    case kPath: {
+      int selected = 0;
+      for (const PathAnchor& a : art.path.anchors) selected += a.selected;
+      os << ": " << art.path.anchors.size() << " anchors, " << (art.path.closed ? "closed" : "open")
+         << "; selected: " << selected << " anchors";
+      break;
+    }
+    case kRaster: {
+      static const char* spaces[] = {"gray", "rgb", "cmyk"};
+      os << ": " << art.raster.width << " x " << art.raster.height << " " << spaces[art.raster.space]
+         << (art.raster.alpha ? " + alpha" : "");
+      break;
+    }
+    default: os << ": " << art.children.size() << " children"; break;
+  }
+  if (doc.IsSelected(art)) os << " [selected]";
+  os << "\n";
+  for (const Art* child : art.children) Describe(doc, *child, depth + 1, os);
+}
+
+}  // namespace
+
+std::string DescribeDocument(const Document& doc) {
+  std::ostringstream os;
+  os << "document: " << doc.root.children.size() << " art objects in the layer\n";
+  for (const Art* art : doc.root.children) Describe(doc, *art, 1, os);
+  return os.str();
+}
+
+}  // namespace mkh

@@ -1,0 +1,148 @@
+// mkhost: the workbench host's command line.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "buttons.h"
+#include "docfile.h"
+#include "document.h"
+#include "host.h"
+#include "info.h"
+#include "module.h"
+#include "sample.h"
+
+namespace {
+
+constexpr int kOk = 0, kRefused = 1, kUsage = 2, kHandlesLeft = 3;
+
+const char kUsageText[] =
+    "usage:\n"
+    "  mkhost demo -o FILE\n"
+    "  mkhost info FILE\n"
+    "  mkhost click BUTTON [--alt] [--ctrl] [--check-handles] FILE [-o OUT]\n"
+    "BUTTON is a button id (1000..1035) or a name:";
+
+int Usage(const std::string& why) {
+  if (!why.empty()) std::fprintf(stderr, "mkhost: %s\n", why.c_str());
+  std::fprintf(stderr, "%s", kUsageText);
+  for (const mkh::ButtonName& b : mkh::kButtonNames) std::fprintf(stderr, " %s", b.name);
+  std::fprintf(stderr, "\n");
+  return kUsage;
+}
+
+int Refuse(const std::string& why) {
+  std::fprintf(stderr, "mkhost: %s\n", why.c_str());
+  return kRefused;
+}
+
+// Options and operands of one command.
+struct Args {
+  std::vector<std::string> operands;
+  std::string out;
+  bool alt = false, ctrl = false, checkHandles = false;
+  std::string error;
+};
+
+Args ParseArgs(int argc, char** argv, int first) {
+  Args a;
+  for (int k = first; k < argc; ++k) {
+    std::string s = argv[k];
+    if (s == "-o") {
+      if (k + 1 >= argc) a.error = "-o needs a file";
+      else a.out = argv[++k];
+    } else if (s == "--alt") {
+      a.alt = true;
+    } else if (s == "--ctrl") {
+      a.ctrl = true;
+    } else if (s == "--check-handles") {
+      a.checkHandles = true;
+    } else if (s.size() > 1 && s[0] == '-') {
+      a.error = "unknown option " + s;
+    } else {
+      a.operands.push_back(s);
+    }
+  }
+  return a;
+}
+
+void FlushLog(mkh::Host& host) {
+  for (const std::string& line : host.Log()) std::fprintf(stderr, "%s\n", line.c_str());
+  host.Log().clear();
+}
+
+int Demo(const Args& a) {
+  if (!a.operands.empty() || a.out.empty()) return Usage("demo writes the sample document: mkhost demo -o FILE");
+  mkh::Document doc;
+  mkh::BuildSampleDocument(&doc);
+  std::string error;
+  if (!mkh::SaveDocument(doc, a.out, &error)) return Refuse(error);
+  return kOk;
+}
+
+int Info(const Args& a) {
+  if (a.operands.size() != 1) return Usage("info takes one document");
+  mkh::Document doc;
+  std::string error;
+  if (!mkh::LoadDocument(a.operands[0], &doc, &error)) return Refuse(error);
+  std::fputs(mkh::DescribeDocument(doc).c_str(), stdout);
+  return kOk;
+}
+
+bool CheckHandlesWanted(const Args& a) {
+  const char* env = std::getenv("MKHOST_CHECK_HANDLES");
+  return a.checkHandles || (env && std::strcmp(env, "1") == 0);
+}
+
+int Click(const Args& a) {
+  if (a.operands.size() != 2) return Usage("click takes a button and a document");
+  int32_t button = mkh::ParseButton(a.operands[0]);
+  if (button < 0) return Usage("unknown button " + a.operands[0]);
+  const std::string& file = a.operands[1];
+  mkh::Document doc;
+  std::string error;
+  if (!mkh::LoadDocument(file, &doc, &error)) return Refuse(error);
+
+  mkh::Host host(&doc);
+  host.RefuseSuiteFromEnvironment();
+  mkh::Module module;
+  if (!module.Load(mkh::DefaultPluginPath(), &error)) return Refuse(error);
+
+  module.Start(host);
+  FlushLog(host);
+  uint32_t modifiers = (a.alt ? kMkAltKey : 0) | (a.ctrl ? kMkCtrlKey : 0);
+  bool clicked = host.Click("MeshKneaderButtonsDialog", button, modifiers);
+  FlushLog(host);
+  std::string left;
+  if (CheckHandlesWanted(a) && host.LiveHandleCount() > 0) {
+    for (const auto& [kind, count] : host.LiveHandles())
+      if (count > 0) left += " " + kind + " " + std::to_string(count);
+  }
+  module.Shutdown(host);
+  FlushLog(host);
+  if (!clicked) return Refuse("the palette is not open: the plug-in did not create it");
+  if (!left.empty()) {
+    std::fprintf(stderr, "mkhost: host handles still alive after the click:%s\n", left.c_str());
+    return kHandlesLeft;
+  }
+  if (!mkh::SaveDocument(doc, a.out.empty() ? file : a.out, &error)) return Refuse(error);
+  return kOk;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return Usage("");
+  std::string command = argv[1];
+  Args a = ParseArgs(argc, argv, 2);
+  if (!a.error.empty()) return Usage(a.error);
+  try {
+    if (command == "demo") return Demo(a);
+    if (command == "info") return Info(a);
+    if (command == "click") return Click(a);
+  } catch (const std::exception& e) {
+    return Refuse(e.what());
+  }
+  return Usage("unknown command " + command);
+}
