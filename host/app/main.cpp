@@ -12,6 +12,7 @@
 #include "info.h"
 #include "module.h"
 #include "sample.h"
+#include "visual_commands.h"
 
 namespace {
 
@@ -22,6 +23,9 @@ const char kUsageText[] =
     "  mkhost demo -o FILE\n"
     "  mkhost info FILE\n"
     "  mkhost click BUTTON [--alt] [--ctrl] [--check-handles] FILE [-o OUT]\n"
+    "  mkhost render FILE -o OUT.png [--width PX] [--height PX] [--view X0 Y0 X1 Y1]\n"
+    "  mkhost export-svg FILE -o OUT.svg [--view X0 Y0 X1 Y1]\n"
+    "  mkhost import-svg IN.svg -o FILE\n"
     "BUTTON is a button id (1000..1035) or a name:";
 
 int Usage(const std::string& why) {
@@ -135,6 +139,14 @@ int Click(const Args& a) {
 int main(int argc, char** argv) {
   if (argc < 2) return Usage("");
   std::string command = argv[1];
+  try {
+    // These parse their own options.
+    if (command == "render") return mkh::RenderCommand(argc, argv, 2);
+    if (command == "export-svg") return mkh::ExportSvgCommand(argc, argv, 2);
+    if (command == "import-svg") return mkh::ImportSvgCommand(argc, argv, 2);
+  } catch (const std::exception& e) {
+    return Refuse(e.what());
+  }
   Args a = ParseArgs(argc, argv, 2);
   if (!a.error.empty()) return Usage(a.error);
   try {

@@ -39,4 +39,10 @@ Cubic CubicSub(const Cubic& c, double t0, double t1);
 Pt ChainPoint(const std::vector<Pt>& controls, double s);
 Pt ChainDerivative(const std::vector<Pt>& controls, double s);  // d/ds
 
+// One cubic that replaces a chain of cubic pieces (3n + 1 controls): the same
+// end points, the end tangent directions of the chain's first and last handle
+// (the chord where a handle has length 0), handle lengths by least squares
+// against points sampled on the chain. See geometry.cpp for the method.
+Cubic FitCubicToChain(const std::vector<Pt>& controls);
+
 }  // namespace mkh

@@ -41,6 +41,12 @@ enum Axis : int { kAxisI = 0, kAxisJ = 1 };
 MkColor RgbColor(float r, float g, float b);
 MkColor GrayColor(float ink);
 MkColor CmykColor(float c, float m, float y, float k);
+// The colour as RGB: grey g -> 1 - g per channel, CMYK by the naive
+// complement (r = 1 - min(1, c + k), ...). RGB stays as it is.
+MkColor ColorAsRgb(const MkColor& c);
+// a + t (b - a) per channel in their kind when both have the same kind, else
+// in RGB.
+MkColor LerpColor(const MkColor& a, const MkColor& b, double t);
 
 struct PieceAnchor {
   Pt at, in, out;
@@ -100,7 +106,8 @@ class Mesh {
   VertexId NewVertex(bool isNode);
   // After nodes/rows/columns/points were filled directly (the file loader):
   // gives every piece its segment ids where missing, recomputes every
-  // location and the counts. Keeps existing segment ids.
+  // location and the counts. Keeps existing segment ids; vertex and segment
+  // records no longer on the mesh are gone afterwards.
   void Reindex();
   // "" when the invariants hold, else what is wrong.
   std::string Validate() const;
@@ -152,9 +159,16 @@ class Mesh {
   // --- segments, read in the direction of travel ---------------------------
   VertexId SegStart(SegRef s) const;
   VertexId SegEnd(SegRef s) const;
-  int SegKnots(SegmentId s) const;
-  Pt SegControl(SegRef s, int index) const;  // 0 <= index < 3k + 4
+  int SegKnots(SegmentId s) const;  // -1 when s is gone
+  Pt SegControl(SegRef s, int index) const;  // 0 <= index < 3k + 4, else (0, 0)
   void SetSegControl(SegRef s, int index, Pt p);
+  // The knot operations answer kMkGoneErr for a gone segment and
+  // kMkBadArgumentErr for numbers out of range, changing nothing.
+  // InsertKnots(p, n): controls 0 .. 3p + 1 keep number and value, later ones
+  // move up by 3n; the new knots sit on the old cubic piece p at m / (n + 1),
+  // their handle ends from its de Casteljau split. DeleteKnots(p, n) removes
+  // knots p .. p + n - 1 and fits one cubic to the removed chain
+  // (FitCubicToChain).
   MkErr InsertKnots(SegRef s, int p, int n);
   MkErr DeleteKnots(SegRef s, int p, int n);
   // Knot n becomes a vertex coloured as the mesh shows it there; s keeps the
@@ -163,6 +177,7 @@ class Mesh {
   // The non-node end vertex of s becomes a knot; s becomes the merged
   // segment, the segment after the vertex is gone. A node is refused.
   MkErr VertexToKnot(SegRef s);
+
   // The segment walk: rows j = 0..jSize then columns i = 0..iSize, each line
   // from its smaller index to its larger. kNoSegment past either end.
   SegmentId FirstSegment() const;
@@ -181,6 +196,45 @@ class Mesh {
   // piece's parameter between the consecutive vertices on it (RGB for mixed
   // kinds: grey g -> 1 - g, CMYK by the naive complement).
   MkColor ColorOnPiece(Axis axis, int line, int piece, double t) const;
+
+  // --- extras ----------------------------------------------------------------
+  // All 3k + 4 controls of s in its direction of travel (empty when gone).
+  std::vector<Pt> SegControls(SegRef s) const;
+  // Number of pieces along axis in one line, and number of lines.
+  int PieceCount(Axis axis) const { return axis == kAxisI ? iSize : jSize; }
+  int LineCount(Axis axis) const { return axis == kAxisI ? jSize + 1 : iSize + 1; }
+
+ private:
+  // A segment located in its piece: its ends are the anchors at point
+  // indices a < b of the piece, where -1 is the start node and
+  // points.size() the end node.
+  struct Span {
+    Axis axis = kAxisI;
+    int line = 0, piece = 0, part = 0;
+    int a = -1, b = 0;
+  };
+  bool Locate(SegmentId s, Span* span) const;
+  // Piece control number of segment control c read in the given direction.
+  static int PieceIndex(const Span& span, bool reversed, int c) {
+    return reversed ? 3 * (span.b + 1) - c : 3 * (span.a + 1) + c;
+  }
+  Pt PieceControl(Axis axis, int line, int piece, int index) const;
+  void SetPieceControl(Axis axis, int line, int piece, int index, Pt p);
+  // Replaces the controls strictly between the end anchors of the segment by
+  // controls[1 .. size - 2] (given in the direction of travel): the number of
+  // knots may change, the end anchors stay.
+  void WriteSegInterior(const Span& span, bool reversed, const std::vector<Pt>& controls);
+  SegmentId NewSegment(Axis axis, int line, int piece, int part);
+  // Updates Segment::part from part `from` on and Vertex::anchor of the
+  // piece's non-node vertices from point `from` on.
+  void RenumberParts(Axis axis, int line, int piece, int from);
+  void RenumberAnchors(Axis axis, int line, int piece, int from);
+  void KillVertex(VertexId v);
+  // The part of the piece that starts at points[anchor] (a non-node vertex).
+  int PartAfter(const Piece& piece, int anchor) const;
+  // Splits a piece at piece parameter f into two, see InsertLine.
+  void SplitPiece(Axis axis, int line, int piece, double f, VertexId node, Piece* left, Piece* right);
+  Piece CrossPiece(Axis axis, int k, int cell, double f, VertexId from, VertexId to) const;
 };
 
 }  // namespace mkh

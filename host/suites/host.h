@@ -20,6 +20,13 @@ namespace mkh {
 namespace adm {
 struct State;  // dialogs, items, notifiers, tracker, context (host/adm)
 }
+struct Handles;      // handle pools (handles.h)
+class ArtRegistry;  // art handle recognition (handles.h)
+
+// Codes of this host's own: an unexpected failure inside a suite function,
+// and the default code of a suite refused with RefuseSuite.
+constexpr MkErr kHostInternalErr = MK_FOURCC('H', 'I', 'N', 'T');
+constexpr MkErr kHostRefusedErr = MK_FOURCC('H', 'R', 'E', 'F');
 
 class Host {
  public:
@@ -56,11 +63,22 @@ class Host {
   // Alerts and modal dialogs as "dialog: TITLE: TEXT" lines, in order.
   std::vector<std::string>& Log() { return log_; }
 
+  // The suite functions' view of the handles and the art.
+  Handles& HandleTable() { return *handles_; }
+  ArtRegistry& Arts() { return *arts_; }
+
+  // The basic suite's slots, on this host.
+  MkErr AcquireSuite(const char* name, int32_t version, const void** suite);
+  MkErr ReleaseSuite(const char* name, int32_t version);
+
  private:
   Document* doc_;
   std::unique_ptr<adm::State> adm_;
   std::vector<std::string> log_;
   std::map<std::string, MkErr> refused_;
+  std::unique_ptr<Handles> handles_;
+  std::unique_ptr<ArtRegistry> arts_;
+  std::map<std::string, int> acquired_;
 };
 
 }  // namespace mkh

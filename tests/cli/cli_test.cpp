@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Run {
+struct Outcome {
   int status = -1;
   std::string out, err;
 };
@@ -41,8 +41,8 @@ class Cli : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir_); }
 
   // Runs mkhost with args (already quoted as needed) and an optional environment prefix.
-  Run Mkhost(const std::string& args, const std::string& env = "") {
-    Run r;
+  Outcome Mkhost(const std::string& args, const std::string& env = "") {
+    Outcome r;
     fs::path out = dir_ / "stdout", err = dir_ / "stderr";
     std::string cmd = env + " " + MK_MKHOST + std::string(" ") + args + " >" + out.string() + " 2>" + err.string();
     int raw = std::system(cmd.c_str());
@@ -58,7 +58,7 @@ class Cli : public ::testing::Test {
 
 TEST_F(Cli, DemoClickFilterKeepsOnlyNodes) {
   ASSERT_EQ(Mkhost("demo -o " + P("s.json")).status, 0);
-  Run click = Mkhost("click filter-selection --check-handles " + P("s.json") + " -o " + P("f.json"));
+  Outcome click = Mkhost("click filter-selection --check-handles " + P("s.json") + " -o " + P("f.json"));
   ASSERT_EQ(click.status, 0) << click.err;
 
   mkh::Document before, after;
@@ -104,7 +104,7 @@ TEST_F(Cli, ExitCodes) {
       {"click filter-selection " + P("missing.json"), 1},
   };
   for (const Case& c : cases) {
-    Run r = Mkhost(c.args);
+    Outcome r = Mkhost(c.args);
     EXPECT_EQ(r.status, c.status) << "mkhost " << c.args << "\n" << r.err;
     EXPECT_FALSE(r.err.empty()) << c.args;
   }
@@ -113,7 +113,7 @@ TEST_F(Cli, ExitCodes) {
 TEST_F(Cli, MalformedInputIsRefusedAndKept) {
   const std::string bad = "{\"format\": \"meshkneader\", \"version\": 1, \"art\": [{\"type\": \"mesh\", \"iSize\": -3}]}";
   std::ofstream(P("bad.json")) << bad;
-  Run r = Mkhost("click filter-selection " + P("bad.json"));
+  Outcome r = Mkhost("click filter-selection " + P("bad.json"));
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("/art/0"), std::string::npos) << r.err;
   EXPECT_EQ(Slurp(P("bad.json")), bad);
@@ -126,7 +126,7 @@ TEST_F(Cli, PluginThatCannotBeLoadedIsRefused) {
   ASSERT_EQ(Mkhost("demo -o " + P("s.json")).status, 0);
   std::ofstream(P("not-a-module.so")) << "plain text";
   for (const std::string& plugin : {P("nothing-here.so"), P("not-a-module.so")}) {
-    Run r = Mkhost("click filter-selection " + P("s.json"), "MKHOST_PLUGIN=" + plugin);
+    Outcome r = Mkhost("click filter-selection " + P("s.json"), "MKHOST_PLUGIN=" + plugin);
     EXPECT_EQ(r.status, 1) << plugin;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
   }
@@ -134,7 +134,7 @@ TEST_F(Cli, PluginThatCannotBeLoadedIsRefused) {
 
 TEST_F(Cli, InfoSummarisesTheSelection) {
   ASSERT_EQ(Mkhost("demo -o " + P("s.json")).status, 0);
-  Run r = Mkhost("info " + P("s.json"));
+  Outcome r = Mkhost("info " + P("s.json"));
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("mesh \"sample\""), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("[selected]"), std::string::npos) << r.out;

@@ -1,0 +1,144 @@
+// The shared steps through the suites against the same work on plain arrays:
+// the selection box (one node query and one selection test per node) and the
+// node/vertex selection filter (a walk over every vertex).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "document.h"
+#include "frame/frame.h"
+#include "mesh/art_lookup.h"
+#include "mesh/mesh_start.h"
+#include "ops/selection/filter_node_selection.h"
+#include "suites/host.h"
+
+namespace {
+
+// One document with one n x n-cell mesh, a host over it and the plug-in's
+// suites bound. One host is current at a time, so only the latest size is kept.
+struct Bench {
+  mkh::Document doc;
+  std::unique_ptr<mkh::Host> host;
+  mkh::Art* mesh = nullptr;
+  int n = 0;
+
+  explicit Bench(int cells) : n(cells) {
+    host = std::make_unique<mkh::Host>(&doc);
+    doc.Create(mkh::kMesh, kMkPlaceAboveAll, nullptr, &mesh);
+    mesh->mesh.InitGrid(n, n);
+    mkp::BindSuites(host->Basic());
+  }
+  ~Bench() { mkp::UnbindSuites(host->Basic()); }
+
+  // Kept past the end of main on purpose: the host's own tables may be gone
+  // by the time static destructors would run.
+  static Bench& For(int cells) {
+    static Bench* current = nullptr;
+    if (!current || current->n != cells) {
+      delete current;
+      current = new Bench(cells);
+    }
+    return *current;
+  }
+};
+
+// Every other node of every other row selected: the box is nearly the whole
+// grid, and the scan cannot take the whole-selection shortcut.
+void SelectSparse(mkh::Mesh& m) {
+  m.SelectAll(false);
+  for (int j = 0; j <= m.jSize; j += 2)
+    for (int i = 0; i <= m.iSize; i += 2) m.Select(m.Node(i, j), true);
+}
+
+// The same mesh selection as plain arrays.
+struct Arrays {
+  int n;
+  std::vector<uint8_t> selected, isNode;
+  explicit Arrays(int cells) : n(cells), selected(size_t(cells + 1) * (cells + 1)), isNode(selected.size(), 1) {
+    for (int j = 0; j <= n; j += 2)
+      for (int i = 0; i <= n; i += 2) selected[size_t(j) * (n + 1) + i] = 1;
+  }
+};
+
+void BM_SelectionBox_Ours(benchmark::State& state) {
+  Bench& b = Bench::For(int(state.range(0)));
+  SelectSparse(b.mesh->mesh);
+  MkArtHandle mesh = reinterpret_cast<MkArtHandle>(b.mesh);
+  for (auto _ : state) {
+    mkp::MeshStart start(mesh);
+    mkp::SelectionBox box = mkp::ComputeSelectionBox(mesh, start);
+    benchmark::DoNotOptimize(box);
+  }
+  state.SetItemsProcessed(state.iterations() * (b.n + 1) * (b.n + 1));
+}
+
+void BM_SelectionBox_Direct(benchmark::State& state) {
+  Arrays a(int(state.range(0)));
+  for (auto _ : state) {
+    int iMin = a.n, iMax = 0, jMin = a.n, jMax = 0;
+    for (int i = 0; i <= a.n; ++i)
+      for (int j = 0; j <= a.n; ++j)
+        if (a.selected[size_t(j) * (a.n + 1) + i]) {
+          if (i < iMin) iMin = i;
+          if (i > iMax) iMax = i;
+          if (j < jMin) jMin = j;
+          if (j > jMax) jMax = j;
+        }
+    benchmark::DoNotOptimize(iMin + iMax + jMin + jMax);
+  }
+  state.SetItemsProcessed(state.iterations() * (a.n + 1) * (a.n + 1));
+}
+
+// Two inversions per iteration, so the selection comes back and the mesh
+// stays selected for the next lookup.
+void BM_FilterInvert_Ours(benchmark::State& state) {
+  Bench& b = Bench::For(int(state.range(0)));
+  SelectSparse(b.mesh->mesh);
+  for (auto _ : state) {
+    mkp::FilterNodeSelection(2);
+    mkp::FilterNodeSelection(2);
+  }
+  state.SetItemsProcessed(state.iterations() * 2 * (b.n + 1) * (b.n + 1));
+}
+
+void BM_FilterInvert_Direct(benchmark::State& state) {
+  Arrays a(int(state.range(0)));
+  for (auto _ : state) {
+    for (int pass = 0; pass < 2; ++pass)
+      for (uint8_t& s : a.selected) s = !s;
+    benchmark::DoNotOptimize(a.selected.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * 2 * (a.n + 1) * (a.n + 1));
+}
+
+// Keep-nodes with only nodes selected: the walk asks node-ness and
+// containment of every vertex and changes nothing.
+void BM_FilterKeepNodes_Ours(benchmark::State& state) {
+  Bench& b = Bench::For(int(state.range(0)));
+  SelectSparse(b.mesh->mesh);
+  for (auto _ : state) mkp::FilterNodeSelection(0);
+  state.SetItemsProcessed(state.iterations() * (b.n + 1) * (b.n + 1));
+}
+
+void BM_FilterKeepNodes_Direct(benchmark::State& state) {
+  Arrays a(int(state.range(0)));
+  for (auto _ : state) {
+    for (size_t k = 0; k < a.selected.size(); ++k)
+      if (a.selected[k] && !a.isNode[k]) a.selected[k] = 0;
+    benchmark::DoNotOptimize(a.selected.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * (a.n + 1) * (a.n + 1));
+}
+
+#define MK_SIZES ->Arg(64)->Arg(256)->Arg(1024)->Unit(benchmark::kMicrosecond)
+BENCHMARK(BM_SelectionBox_Ours) MK_SIZES;
+BENCHMARK(BM_SelectionBox_Direct) MK_SIZES;
+BENCHMARK(BM_FilterInvert_Ours) MK_SIZES;
+BENCHMARK(BM_FilterInvert_Direct) MK_SIZES;
+BENCHMARK(BM_FilterKeepNodes_Ours) MK_SIZES;
+BENCHMARK(BM_FilterKeepNodes_Direct) MK_SIZES;
+
+}  // namespace

@@ -1,0 +1,138 @@
+#include "adm/adm.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace mkh {
+namespace adm {
+namespace {
+
+// Geometry of the palette's button grid, in the host's screen units.
+constexpr int32_t kMargin = 6, kButtonWidth = 30, kButtonHeight = 24, kColumnStep = 31, kRowStep = 25;
+
+void AddItem(Dialog* d, int32_t id, ItemKind kind, const char* text, MkADMRect bounds) {
+  auto item = std::make_unique<Item>();
+  item->id = id;
+  item->kind = kind;
+  item->text = text;
+  item->bounds = bounds;
+  item->dialog = d;
+  d->items.push_back(std::move(item));
+}
+
+void FillTemplate(Dialog* d) {
+  if (d->templateId == kPaletteTemplate) {
+    for (int row = 0; row < kPaletteRows; ++row) {
+      for (int col = 0; col < kPaletteColumns; ++col) {
+        int32_t x = kMargin + kColumnStep * col, y = kMargin + kRowStep * row;
+        AddItem(d, kPaletteFirstButton + kPaletteColumns * row + col, ItemKind::kPicturePushButton, "z",
+                {x, y, x + kButtonWidth, y + kButtonHeight});
+      }
+    }
+    d->bounds = {0, 0, kMargin + kColumnStep * kPaletteColumns, kMargin + kRowStep * kPaletteRows};
+    return;
+  }
+  AddItem(d, kOkItem, ItemKind::kPushButton, "OK", {220, 90, 290, 112});
+  AddItem(d, kOkItem + 1, ItemKind::kStaticText, "", {10, 10, 290, 40});
+  AddItem(d, kOkItem + 2, ItemKind::kStaticText, "", {10, 50, 290, 80});
+  d->bounds = {0, 0, 300, 120};
+}
+
+// Restores the modifier state when an event has been delivered, on every path.
+struct EventModifiers {
+  State* s;
+  uint32_t saved;
+  EventModifiers(State* state, uint32_t now) : s(state), saved(state->modifiers) { s->modifiers = now; }
+  ~EventModifiers() { s->modifiers = saved; }
+};
+
+}  // namespace
+
+Item* Dialog::ItemById(int32_t id) const {
+  for (const auto& item : items)
+    if (item->id == id) return item.get();
+  return nullptr;
+}
+
+State::~State() {
+  for (auto& [block, name] : blocks) std::free(block);
+}
+
+Dialog* State::NewDialog(MkPluginRef plugin, const std::string& name, int32_t templateId, int32_t style,
+                         void* userData) {
+  auto d = std::make_unique<Dialog>();
+  d->name = name;
+  d->templateId = templateId;
+  d->style = style;
+  d->userData = userData;
+  d->plugin = plugin;
+  FillTemplate(d.get());
+  Dialog* raw = d.get();
+  liveDialogs.insert(raw);
+  for (const auto& item : raw->items) liveItems.insert(item.get());
+  dialogs.push_back(std::move(d));
+  return raw;
+}
+
+void State::DestroyDialog(Dialog* d) {
+  if (!liveDialogs.count(d) || d->destroying) return;
+  d->destroying = true;
+  if (d->destroy) d->destroy(Ref(d));
+  for (const auto& item : d->items) liveItems.erase(item.get());
+  liveDialogs.erase(d);
+  auto it = std::find_if(dialogs.begin(), dialogs.end(), [d](const auto& p) { return p.get() == d; });
+  if (it != dialogs.end()) dialogs.erase(it);
+}
+
+Dialog* State::FindDialog(MkDialogRef ref) const {
+  return ref && liveDialogs.count(ref) ? reinterpret_cast<Dialog*>(ref) : nullptr;
+}
+
+Item* State::FindItem(MkItemRef ref) const {
+  return ref && liveItems.count(ref) ? reinterpret_cast<Item*>(ref) : nullptr;
+}
+
+Notifier* State::FindNotifier(MkNotifierRef ref) const {
+  return ref && liveNotifiers.count(ref) ? reinterpret_cast<Notifier*>(ref) : nullptr;
+}
+
+Dialog* State::DialogByName(const std::string& name) const {
+  for (const auto& d : dialogs)
+    if (d->name == name && !d->destroying) return d.get();
+  return nullptr;
+}
+
+void State::Notify(Item* item, const std::string& type, uint32_t eventModifiers) {
+  auto notifier = std::make_unique<Notifier>();
+  notifier->type = type;
+  liveNotifiers.insert(notifier.get());
+  struct Forget {
+    State* s;
+    const void* n;
+    ~Forget() { s->liveNotifiers.erase(n); }
+  } forget{this, notifier.get()};
+  EventModifiers mods(this, eventModifiers);
+  // The procedure may destroy the item's dialog: item is not touched after it.
+  if (item->notify) item->notify(Ref(item), Ref(notifier.get()));
+  else DefaultNotify(item);
+}
+
+void State::DefaultNotify(Item* item) {
+  Dialog* d = item->dialog;
+  if (item->kind == ItemKind::kPushButton && item->id == kOkItem && d->modal) {
+    d->ended = true;
+    d->result = item->id;
+  }
+}
+
+bool State::Click(const std::string& dialogName, int32_t itemId, uint32_t eventModifiers) {
+  Dialog* d = DialogByName(dialogName);
+  if (!d) return false;
+  Item* item = d->ItemById(itemId);
+  if (!item) return false;
+  Notify(item, kMkUserChangedNotifier, eventModifiers);
+  return true;
+}
+
+}  // namespace adm
+}  // namespace mkh

@@ -1,0 +1,381 @@
+// Drawing a document with cairo; see render.h.
+#include "render.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace mkh {
+
+namespace {
+
+constexpr double kMarginShare = 0.02;  // of the larger side of the art's bounds
+
+void AddMeshBounds(const Mesh& mesh, Box* box) {
+  for (int axis = kAxisI; axis <= kAxisJ; ++axis) {
+    const auto& lines = axis == kAxisI ? mesh.rows : mesh.columns;
+    for (size_t line = 0; line < lines.size(); ++line)
+      for (size_t piece = 0; piece < lines[line].size(); ++piece) {
+        std::vector<Pt> c = mesh.PieceControls(Axis(axis), int(line), int(piece));
+        for (size_t k = 0; k + 3 < c.size(); k += 3) AddCubicBounds(Cubic{{c[k], c[k + 1], c[k + 2], c[k + 3]}}, box);
+      }
+  }
+}
+
+// The cubic pieces of a path: anchor k to anchor k + 1, and the closing one.
+template <class F>
+void ForEachPathCubic(const Path& path, F f) {
+  size_t n = path.anchors.size();
+  for (size_t k = 0; k + 1 < n; ++k) {
+    const PathAnchor &a = path.anchors[k], &b = path.anchors[k + 1];
+    f(Cubic{{a.at, a.out, b.in, b.at}});
+  }
+  if (path.closed && n > 1) {
+    const PathAnchor &a = path.anchors[n - 1], &b = path.anchors[0];
+    f(Cubic{{a.at, a.out, b.in, b.at}});
+  }
+}
+
+// The pixel grid of a raster: (u, v) of its corners in the document.
+Pt RasterPoint(const Raster& r, double u, double v) {
+  const double* m = r.matrix;
+  return {m[0] * u + m[2] * v + m[4], m[1] * u + m[3] * v + m[5]};
+}
+
+}  // namespace
+
+Box ArtBounds(const Art& art) {
+  Box box;
+  if (!art.alive) return box;
+  switch (art.type) {
+    case kGroup:
+    case kCompound:
+      for (const Art* child : art.children) box.Add(ArtBounds(*child));
+      break;
+    case kPath:
+      if (art.path.anchors.size() == 1) box.Add(art.path.anchors[0].at);
+      ForEachPathCubic(art.path, [&](const Cubic& c) { AddCubicBounds(c, &box); });
+      break;
+    case kRaster: {
+      const Raster& r = art.raster;
+      for (Pt uv : {Pt{0, 0}, Pt{double(r.width), 0}, Pt{0, -double(r.height)}, Pt{double(r.width), -double(r.height)}})
+        box.Add(RasterPoint(r, uv.x, uv.y));
+      break;
+    }
+    case kMesh:
+      if (art.mesh.iSize > 0 && art.mesh.jSize > 0) AddMeshBounds(art.mesh, &box);
+      break;
+  }
+  return box;
+}
+
+Box ArtBounds(const Document& doc) {
+  Box box;
+  for (const Art* art : doc.root.children) box.Add(ArtBounds(*art));
+  return box;
+}
+
+bool ResolveView(const Document& doc, const RenderRequest& request, View* view, int* width, int* height,
+                 std::string* error) {
+  View v = request.view;
+  if (!request.hasView) {
+    Box box = ArtBounds(doc);
+    if (box.Empty() || !std::isfinite(box.x0) || !std::isfinite(box.x1) || !std::isfinite(box.y0) ||
+        !std::isfinite(box.y1)) {
+      *error = "the document has no art to frame; give --view X0 Y0 X1 Y1";
+      return false;
+    }
+    double side = std::max(box.x1 - box.x0, box.y1 - box.y0);
+    double margin = side > 0 ? kMarginShare * side : 1.0;
+    v = View{box.x0 - margin, box.y0 - margin, box.x1 + margin, box.y1 + margin};
+  }
+  if (!(v.Width() > 0) || !(v.Height() > 0) || !std::isfinite(v.Width()) || !std::isfinite(v.Height())) {
+    *error = "the view is empty: it needs X0 < X1 and Y0 < Y1";
+    return false;
+  }
+  int w = request.width, h = request.height;
+  auto follow = [](int side, double ratio) { return std::clamp(int(std::lround(side * ratio)), 1, kMaxPictureSide); };
+  if (w <= 0 && h <= 0) {
+    if (v.Width() >= v.Height()) w = kDefaultPictureSide;
+    else h = kDefaultPictureSide;
+  }
+  if (w > 0 && h <= 0) h = follow(w, v.Height() / v.Width());
+  else if (h > 0 && w <= 0) w = follow(h, v.Width() / v.Height());
+  else if (!request.hasView) {
+    // Both sizes given around the art's own bounds: widen the view to the
+    // picture's aspect, centred, so that the art is not distorted.
+    double aspect = double(w) / h;
+    if (v.Width() / v.Height() < aspect) {
+      double grow = v.Height() * aspect - v.Width();
+      v.x0 -= grow / 2, v.x1 += grow / 2;
+    } else {
+      double grow = v.Width() / aspect - v.Height();
+      v.y0 -= grow / 2, v.y1 += grow / 2;
+    }
+  }
+  *view = v, *width = w, *height = h;
+  return true;
+}
+
+cairo_matrix_t ViewMatrix(const View& view, int width, int height) {
+  double sx = width / view.Width(), sy = height / view.Height();
+  cairo_matrix_t m;
+  cairo_matrix_init(&m, sx, 0, 0, -sy, -view.x0 * sx, view.y1 * sy);
+  return m;
+}
+
+// --- meshes -----------------------------------------------------------------
+
+namespace {
+
+void CurveTo(cairo_pattern_t* p, const Cubic& c) {
+  cairo_mesh_pattern_curve_to(p, c.p[1].x, c.p[1].y, c.p[2].x, c.p[2].y, c.p[3].x, c.p[3].y);
+}
+
+void CurveBack(cairo_pattern_t* p, const Cubic& c) {
+  cairo_mesh_pattern_curve_to(p, c.p[2].x, c.p[2].y, c.p[1].x, c.p[1].y, c.p[0].x, c.p[0].y);
+}
+
+void CornerColor(cairo_pattern_t* p, int corner, const Rgb& c) {
+  cairo_mesh_pattern_set_corner_color_rgb(p, corner, c.r, c.g, c.b);
+}
+
+// A sub-patch as a cairo patch. Cairo's corners C0..C3 run along its sides
+// 0..3; we put C0 at (u0, v0) and go up the west side first, so cairo's first
+// patch parameter follows u and its second v, and its default (Coons)
+// interior controls are the ones the sub-patch needs.
+void AddSubPatch(cairo_pattern_t* p, const SubPatch& s) {
+  cairo_mesh_pattern_begin_patch(p);
+  cairo_mesh_pattern_move_to(p, s.west.p[0].x, s.west.p[0].y);
+  CurveTo(p, s.west);
+  CurveTo(p, s.north);
+  CurveBack(p, s.east);
+  CurveBack(p, s.south);
+  CornerColor(p, 0, s.c00);
+  CornerColor(p, 1, s.c01);
+  CornerColor(p, 2, s.c11);
+  CornerColor(p, 3, s.c10);
+  cairo_mesh_pattern_end_patch(p);
+}
+
+}  // namespace
+
+namespace {
+
+// A cell whose four sides are single cubics is its own (only) sub-patch; this
+// is most cells, so they skip the general cutting.
+bool PlainCell(const Mesh& mesh, int i, int j, SubPatch* s) {
+  const Piece &south = mesh.rows[j][i], &north = mesh.rows[j + 1][i];
+  const Piece &west = mesh.columns[i][j], &east = mesh.columns[i + 1][j];
+  if (!south.points.empty() || !north.points.empty() || !west.points.empty() || !east.points.empty()) return false;
+  const Vertex &v00 = mesh.vertices[mesh.Node(i, j)], &v10 = mesh.vertices[mesh.Node(i + 1, j)];
+  const Vertex &v01 = mesh.vertices[mesh.Node(i, j + 1)], &v11 = mesh.vertices[mesh.Node(i + 1, j + 1)];
+  s->south = Cubic{{v00.at, south.out, south.in, v10.at}};
+  s->north = Cubic{{v01.at, north.out, north.in, v11.at}};
+  s->west = Cubic{{v00.at, west.out, west.in, v01.at}};
+  s->east = Cubic{{v10.at, east.out, east.in, v11.at}};
+  s->c00 = ToRgb(v00.color), s->c10 = ToRgb(v10.color), s->c01 = ToRgb(v01.color), s->c11 = ToRgb(v11.color);
+  return true;
+}
+
+}  // namespace
+
+void AddMeshPatches(const Mesh& mesh, cairo_pattern_t* pattern) {
+  for (int j = 0; j < mesh.jSize; ++j)
+    for (int i = 0; i < mesh.iSize; ++i) {
+      SubPatch plain;
+      if (PlainCell(mesh, i, j, &plain)) {
+        AddSubPatch(pattern, plain);
+        continue;
+      }
+      CoonsCell cell(mesh, i, j);
+      CellSubPatches(cell, cell.CutsU(), cell.CutsV(), [&](const SubPatch& s) { AddSubPatch(pattern, s); });
+    }
+}
+
+// --- paths and rasters --------------------------------------------------------
+
+namespace {
+
+void AppendPath(cairo_t* cr, const Path& path) {
+  if (path.anchors.empty()) return;
+  cairo_move_to(cr, path.anchors[0].at.x, path.anchors[0].at.y);
+  ForEachPathCubic(path, [&](const Cubic& c) {
+    cairo_curve_to(cr, c.p[1].x, c.p[1].y, c.p[2].x, c.p[2].y, c.p[3].x, c.p[3].y);
+  });
+  if (path.closed) cairo_close_path(cr);
+}
+
+void AppendCompound(cairo_t* cr, const Art& art) {
+  for (const Art* child : art.children) {
+    if (!child->alive) continue;
+    if (child->type == kPath) AppendPath(cr, child->path);
+    else if (child->type == kCompound || child->type == kGroup) AppendCompound(cr, *child);
+  }
+}
+
+void SetRgb(cairo_t* cr, const MkColor& c) {
+  Rgb rgb = ToRgb(c);
+  cairo_set_source_rgb(cr, rgb.r, rgb.g, rgb.b);
+}
+
+// Fills and strokes the current path with a style; the line width is in
+// document units (the context's matrix scales it).
+void PaintPath(cairo_t* cr, const Style& style) {
+  if (style.fillPaint) {
+    SetRgb(cr, style.fill);
+    if (style.strokePaint) cairo_fill_preserve(cr);
+    else cairo_fill(cr);
+  }
+  if (style.strokePaint) {
+    SetRgb(cr, style.stroke);
+    cairo_set_line_width(cr, style.width);
+    cairo_set_line_cap(cr, style.cap == 1 ? CAIRO_LINE_CAP_ROUND
+                           : style.cap == 2 ? CAIRO_LINE_CAP_SQUARE
+                                            : CAIRO_LINE_CAP_BUTT);
+    cairo_stroke(cr);
+  }
+  cairo_new_path(cr);
+}
+
+// The style a compound path paints with: its children share one, kept on its
+// front path; a compound without paths uses its own.
+const Style& CompoundStyle(const Art& art) {
+  for (const Art* child : art.children)
+    if (child->alive && child->type == kPath) return child->style;
+  return art.style;
+}
+
+uint8_t Premultiply(double channel, int alpha) { return uint8_t(std::lround(channel * alpha)); }
+
+}  // namespace
+
+cairo_surface_t* RasterImage(const Raster& r) {
+  cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, r.width, r.height);
+  if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) return image;
+  cairo_surface_flush(image);
+  unsigned char* data = cairo_image_surface_get_data(image);
+  int stride = cairo_image_surface_get_stride(image);
+  int channels = r.Channels();
+  size_t need = size_t(r.width) * r.height * channels;
+  for (int y = 0; y < r.height; ++y)
+    for (int x = 0; x < r.width; ++x) {
+      size_t at = (size_t(y) * r.width + x) * channels;
+      double red = 0, green = 0, blue = 0;
+      int alpha = 255;
+      if (at + channels <= need && at + channels <= r.pixels.size()) {
+        const uint8_t* s = &r.pixels[at];
+        if (r.space == kSpaceGray) {
+          red = green = blue = s[0] / 255.0;
+        } else if (r.space == kSpaceRgb) {
+          red = s[0] / 255.0, green = s[1] / 255.0, blue = s[2] / 255.0;
+        } else {
+          red = 1 - std::min(1.0, (s[0] + s[3]) / 255.0);
+          green = 1 - std::min(1.0, (s[1] + s[3]) / 255.0);
+          blue = 1 - std::min(1.0, (s[2] + s[3]) / 255.0);
+        }
+        if (r.alpha) alpha = s[channels - 1];
+      }
+      uint32_t pixel = uint32_t(alpha) << 24 | uint32_t(Premultiply(red, alpha)) << 16 |
+                       uint32_t(Premultiply(green, alpha)) << 8 | Premultiply(blue, alpha);
+      *reinterpret_cast<uint32_t*>(data + size_t(y) * stride + size_t(x) * 4) = pixel;
+    }
+  cairo_surface_mark_dirty(image);
+  return image;
+}
+
+namespace {
+
+void DrawRaster(cairo_t* cr, const Raster& r) {
+  if (r.width <= 0 || r.height <= 0) return;
+  cairo_surface_t* image = RasterImage(r);
+  if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS) {
+    // Image space (x right, y down) -> pixel space (x, -y) -> document.
+    const double* m = r.matrix;
+    cairo_matrix_t place;
+    cairo_matrix_init(&place, m[0], m[1], -m[2], -m[3], m[4], m[5]);
+    cairo_matrix_t probe = place;
+    if (cairo_matrix_invert(&probe) == CAIRO_STATUS_SUCCESS) {
+      cairo_save(cr);
+      cairo_transform(cr, &place);
+      cairo_rectangle(cr, 0, 0, r.width, r.height);
+      cairo_clip(cr);
+      cairo_set_source_surface(cr, image, 0, 0);
+      // Smoothing near the image's edge reads its own edge pixels, not the
+      // transparent outside (the clip keeps the edge where it is).
+      cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+      cairo_paint(cr);
+      cairo_restore(cr);
+    }
+  }
+  cairo_surface_destroy(image);
+}
+
+void DrawMesh(cairo_t* cr, const Mesh& mesh) {
+  if (mesh.iSize <= 0 || mesh.jSize <= 0) return;
+  cairo_pattern_t* pattern = cairo_pattern_create_mesh();
+  AddMeshPatches(mesh, pattern);
+  cairo_set_source(cr, pattern);
+  cairo_paint(cr);
+  cairo_pattern_destroy(pattern);
+}
+
+}  // namespace
+
+void DrawArt(cairo_t* cr, const Art& art) {
+  if (!art.alive) return;
+  switch (art.type) {
+    case kGroup:
+      // Children are listed front first: paint from the back.
+      for (auto it = art.children.rbegin(); it != art.children.rend(); ++it) DrawArt(cr, **it);
+      break;
+    case kPath:
+      AppendPath(cr, art.path);
+      PaintPath(cr, art.style);
+      break;
+    case kCompound:
+      // Holes come from the even-odd rule, whatever way each path runs.
+      cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+      AppendCompound(cr, art);
+      PaintPath(cr, CompoundStyle(art));
+      cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+      break;
+    case kRaster:
+      DrawRaster(cr, art.raster);
+      break;
+    case kMesh:
+      DrawMesh(cr, art.mesh);
+      break;
+  }
+}
+
+cairo_surface_t* RenderDocument(const Document& doc, const View& view, int width, int height) {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  cairo_t* cr = cairo_create(surface);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+  cairo_matrix_t m = ViewMatrix(view, width, height);
+  cairo_set_matrix(cr, &m);
+  for (auto it = doc.root.children.rbegin(); it != doc.root.children.rend(); ++it) DrawArt(cr, **it);
+  cairo_destroy(cr);
+  cairo_surface_flush(surface);
+  return surface;
+}
+
+bool RenderToPng(const Document& doc, const RenderRequest& request, const std::string& path,
+                 std::string* error) {
+  View view;
+  int width = 0, height = 0;
+  if (!ResolveView(doc, request, &view, &width, &height, error)) return false;
+  cairo_surface_t* surface = RenderDocument(doc, view, width, height);
+  cairo_status_t status = cairo_surface_status(surface);
+  if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_write_to_png(surface, path.c_str());
+  cairo_surface_destroy(surface);
+  if (status != CAIRO_STATUS_SUCCESS) {
+    *error = "cannot write " + path + ": " + cairo_status_to_string(status);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace mkh

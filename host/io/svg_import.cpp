@@ -1,0 +1,632 @@
+// SVG import; see svg_import.h.
+#include "svg_import.h"
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <libxml/xmlerror.h>
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+
+#include "base64.h"
+#include "svg_import_parse.h"
+
+namespace mkh {
+
+namespace {
+
+constexpr char kSvgNamespace[] = "http://www.w3.org/2000/svg";
+constexpr size_t kMaxMeshPatches = 1 << 20;  // a bigger mesh gradient is refused, not built
+constexpr int kMaxHrefChain = 16;
+
+// --- reading the XML tree ------------------------------------------------------
+
+std::string Attr(const xmlNode* node, const char* name) {
+  xmlChar* v = xmlGetProp(node, reinterpret_cast<const xmlChar*>(name));
+  if (!v) return "";
+  std::string s(reinterpret_cast<const char*>(v));
+  xmlFree(v);
+  return s;
+}
+
+bool HasAttr(const xmlNode* node, const char* name) {
+  return xmlHasProp(node, reinterpret_cast<const xmlChar*>(name)) != nullptr;
+}
+
+bool IsSvg(const xmlNode* node, const char* name) {
+  if (node->type != XML_ELEMENT_NODE) return false;
+  if (node->ns && node->ns->href && std::strcmp(reinterpret_cast<const char*>(node->ns->href), kSvgNamespace) != 0)
+    return false;
+  return name == nullptr || std::strcmp(reinterpret_cast<const char*>(node->name), name) == 0;
+}
+
+std::string Name(const xmlNode* node) { return reinterpret_cast<const char*>(node->name); }
+
+std::vector<const xmlNode*> Children(const xmlNode* node, const char* name) {
+  std::vector<const xmlNode*> out;
+  for (const xmlNode* c = node->children; c; c = c->next)
+    if (IsSvg(c, name)) out.push_back(c);
+  return out;
+}
+
+// "<name> 'id' (line N)" for warnings.
+std::string Where(const xmlNode* node) {
+  std::string id = Attr(node, "id");
+  std::string s = Name(node);
+  if (!id.empty()) s += " '" + id + "'";
+  return s + " (line " + std::to_string(xmlGetLineNo(node)) + ")";
+}
+
+// A presentation property: the style attribute wins over the attribute.
+std::string Property(const xmlNode* node, const std::map<std::string, std::string>& style, const char* name) {
+  auto it = style.find(name);
+  if (it != style.end()) return it->second;
+  return Attr(node, name);
+}
+
+// The id inside "url(#id)", or "".
+std::string UrlId(const std::string& paint) {
+  std::string s = Trim(paint);
+  if (s.compare(0, 4, "url(") != 0) return "";
+  size_t close = s.find(')');
+  if (close == std::string::npos) return "";
+  std::string inner = Trim(s.substr(4, close - 4));
+  if (inner.size() >= 2 && (inner[0] == '\'' || inner[0] == '"')) inner = inner.substr(1, inner.size() - 2);
+  return !inner.empty() && inner[0] == '#' ? inner.substr(1) : "";
+}
+
+std::string HrefId(const xmlNode* node) {
+  std::string h = Trim(Attr(node, "href"));
+  return !h.empty() && h[0] == '#' ? h.substr(1) : "";
+}
+
+// The paint properties that pass from a group to what it holds.
+struct Inherited {
+  std::string fill = "black", stroke = "none";
+  double width = 1;
+  int cap = 0;
+  bool evenOdd = false;
+};
+
+Rgb ToRgbOr(const std::string& text, bool* none, bool* ok) {
+  Rgb c;
+  *ok = ParseColor(text, &c, none);
+  return c;
+}
+
+// --- the importer ------------------------------------------------------------------
+
+class Importer {
+ public:
+  Importer(Document* doc, std::vector<std::string>* warnings) : doc_(doc), warnings_(warnings) {}
+
+  void Run(const xmlNode* root) {
+    Index(root);
+    Inherited paint;
+    // SVG y points down; the document's y up.
+    Walk(root, nullptr, Affine{1, 0, 0, -1, 0, 0}, paint);
+  }
+
+ private:
+  Document* doc_;
+  std::vector<std::string>* warnings_;
+  std::map<std::string, const xmlNode*> ids_;
+
+  void Warn(const std::string& s) { warnings_->push_back(s); }
+
+  void Index(const xmlNode* node) {
+    for (const xmlNode* c = node; c; c = c->next) {
+      if (c->type != XML_ELEMENT_NODE) continue;
+      std::string id = Attr(c, "id");
+      if (!id.empty()) ids_.emplace(id, c);
+      Index(c->children);
+    }
+  }
+
+  const xmlNode* ById(const std::string& id) const {
+    auto it = ids_.find(id);
+    return it == ids_.end() ? nullptr : it->second;
+  }
+
+  bool ReadTransform(const xmlNode* node, Affine* ctm) {
+    if (!HasAttr(node, "transform")) return true;
+    Affine t;
+    if (!ParseTransform(Attr(node, "transform"), &t)) {
+      Warn(Where(node) + ": transform is not readable; element skipped");
+      return false;
+    }
+    *ctm = *ctm * t;
+    return true;
+  }
+
+  Inherited Inherit(const xmlNode* node, const std::map<std::string, std::string>& style, Inherited in) {
+    std::string v;
+    if (!(v = Property(node, style, "fill")).empty() && v != "inherit") in.fill = v;
+    if (!(v = Property(node, style, "stroke")).empty() && v != "inherit") in.stroke = v;
+    if (!(v = Property(node, style, "stroke-width")).empty() && v != "inherit") {
+      double w;
+      if (ParseLength(v, &w) && w >= 0) in.width = w;
+      else Warn(Where(node) + ": stroke-width '" + v + "' is not readable; kept " + std::to_string(in.width));
+    }
+    if (!(v = Property(node, style, "stroke-linecap")).empty() && v != "inherit")
+      in.cap = v == "round" ? 1 : v == "square" ? 2 : 0;
+    if (!(v = Property(node, style, "fill-rule")).empty() && v != "inherit") in.evenOdd = v == "evenodd";
+    return in;
+  }
+
+  // Children in reverse, so that the last SVG element (the topmost) ends up
+  // first in the art list.
+  void Walk(const xmlNode* node, Art* parent, const Affine& ctm, const Inherited& paint) {
+    std::vector<const xmlNode*> kids;
+    for (const xmlNode* c = node->children; c; c = c->next)
+      if (c->type == XML_ELEMENT_NODE) kids.push_back(c);
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) Element(*it, parent, ctm, paint);
+  }
+
+  void Element(const xmlNode* node, Art* parent, Affine ctm, const Inherited& outer) {
+    if (!IsSvg(node, nullptr)) return;  // editor metadata in other namespaces
+    std::string name = Name(node);
+    static const char* kSilent[] = {"defs", "metadata", "title", "desc", "style", "linearGradient",
+                                    "radialGradient", "meshgradient", "clipPath", "mask", "pattern",
+                                    "marker", "symbol", "filter", "script"};
+    for (const char* s : kSilent)
+      if (name == s) return;
+    std::map<std::string, std::string> style = ParseStyle(Attr(node, "style"));
+    if (Property(node, style, "display") == "none") return;
+    if (!ReadTransform(node, &ctm)) return;
+    Inherited paint = Inherit(node, style, outer);
+    if (name == "g" || name == "a") {
+      // Inkscape's layers melt into the document's one layer.
+      bool layer = Attr(node, "groupmode") == "layer";
+      Art* group = layer ? parent : doc_->Append(parent, kGroup);
+      if (!layer) group->name = Attr(node, "id");
+      Walk(node, group, ctm, paint);
+      return;
+    }
+    if (name == "image") {
+      Image(node, parent, ctm);
+      return;
+    }
+    std::vector<SubPath> geometry;
+    if (!Geometry(node, &geometry)) {
+      Warn(Where(node) + ": not imported (not a shape this importer reads)");
+      return;
+    }
+    if (geometry.empty()) return;
+    Shape(node, parent, ctm, paint, geometry);
+  }
+
+  // The outline of a shape element in its own coordinates; false when the
+  // element is not a shape.
+  bool Geometry(const xmlNode* node, std::vector<SubPath>* out) {
+    std::string name = Name(node);
+    auto length = [&](const char* attr, double fallback) {
+      double v = fallback;
+      if (HasAttr(node, attr) && !ParseLength(Attr(node, attr), &v)) {
+        Warn(Where(node) + ": " + attr + " is not readable; 0 used");
+        v = 0;
+      }
+      return v;
+    };
+    std::ostringstream d;
+    d.precision(17);
+    if (name == "path") {
+      if (!ParsePathData(Attr(node, "d"), out))
+        Warn(Where(node) + ": path data is malformed; read up to the error");
+      return true;
+    } else if (name == "rect") {
+      double x = length("x", 0), y = length("y", 0), w = length("width", 0), h = length("height", 0);
+      double rx = length("rx", -1), ry = length("ry", -1);
+      if (rx < 0) rx = ry;
+      if (ry < 0) ry = rx;
+      rx = std::clamp(rx, 0.0, w / 2), ry = std::clamp(ry, 0.0, h / 2);
+      if (w <= 0 || h <= 0) return true;
+      if (rx > 0 && ry > 0)
+        d << "M" << x + rx << "," << y << " H" << x + w - rx << " A" << rx << "," << ry << " 0 0 1 " << x + w << ","
+          << y + ry << " V" << y + h - ry << " A" << rx << "," << ry << " 0 0 1 " << x + w - rx << "," << y + h
+          << " H" << x + rx << " A" << rx << "," << ry << " 0 0 1 " << x << "," << y + h - ry << " V" << y + ry
+          << " A" << rx << "," << ry << " 0 0 1 " << x + rx << "," << y << " Z";
+      else
+        d << "M" << x << "," << y << " H" << x + w << " V" << y + h << " H" << x << " Z";
+    } else if (name == "circle" || name == "ellipse") {
+      double cx = length("cx", 0), cy = length("cy", 0);
+      double rx = name == "circle" ? length("r", 0) : length("rx", 0);
+      double ry = name == "circle" ? rx : length("ry", 0);
+      if (rx <= 0 || ry <= 0) return true;
+      d << "M" << cx + rx << "," << cy << " A" << rx << "," << ry << " 0 0 1 " << cx << "," << cy + ry << " A" << rx
+        << "," << ry << " 0 0 1 " << cx - rx << "," << cy << " A" << rx << "," << ry << " 0 0 1 " << cx << ","
+        << cy - ry << " A" << rx << "," << ry << " 0 0 1 " << cx + rx << "," << cy << " Z";
+    } else if (name == "line") {
+      d << "M" << length("x1", 0) << "," << length("y1", 0) << " L" << length("x2", 0) << "," << length("y2", 0);
+    } else if (name == "polyline" || name == "polygon") {
+      std::vector<double> v;
+      if (!ParseNumbers(Attr(node, "points"), &v) || v.size() % 2 != 0) {
+        Warn(Where(node) + ": points are malformed; element skipped");
+        return true;
+      }
+      for (size_t k = 0; k + 1 < v.size(); k += 2) d << (k == 0 ? "M" : " L") << v[k] << "," << v[k + 1];
+      if (name == "polygon" && !v.empty()) d << " Z";
+    } else {
+      return false;
+    }
+    ParsePathData(d.str(), out);
+    return true;
+  }
+
+  static Box LocalBounds(const std::vector<SubPath>& geometry) {
+    Box box;
+    for (const SubPath& s : geometry) {
+      box.Add(s.start);
+      for (const Cubic& c : s.cubics) AddCubicBounds(c, &box);
+    }
+    return box;
+  }
+
+  Style StyleOf(const xmlNode* node, const Inherited& paint, const Affine& ctm, bool withFill) {
+    Style st;
+    bool none = false, ok = false;
+    Rgb c;
+    st.fillPaint = false;
+    if (withFill) {
+      if (!UrlId(paint.fill).empty()) {
+        Warn(Where(node) + ": fill '" + paint.fill + "' is not a mesh gradient this importer reads; left unfilled");
+      } else {
+        c = ToRgbOr(paint.fill, &none, &ok);
+        if (!ok) Warn(Where(node) + ": fill colour '" + paint.fill + "' is not readable; left unfilled");
+        st.fillPaint = ok && !none;
+        if (st.fillPaint) st.fill = RgbColor(float(c.r), float(c.g), float(c.b));
+      }
+    }
+    c = ToRgbOr(paint.stroke, &none, &ok);
+    if (!ok) Warn(Where(node) + ": stroke colour '" + paint.stroke + "' is not readable; left unstroked");
+    st.strokePaint = ok && !none;
+    if (st.strokePaint) st.stroke = RgbColor(float(c.r), float(c.g), float(c.b));
+    st.width = paint.width * ctm.Scale();
+    st.cap = paint.cap;
+    return st;
+  }
+
+  static Path ToPath(const SubPath& s, const Affine& m) {
+    Path path;
+    path.closed = s.closed;
+    Pt start = m.Apply(s.start);
+    path.anchors.push_back(PathAnchor{start, start, start, true, false});
+    for (const Cubic& raw : s.cubics) {
+      Cubic c = m.Apply(raw);
+      path.anchors.back().out = c.p[1];
+      path.anchors.push_back(PathAnchor{c.p[3], c.p[2], c.p[3], true, false});
+    }
+    if (path.closed && path.anchors.size() > 1 && Length(path.anchors.back().at - path.anchors.front().at) < 1e-9) {
+      path.anchors.front().in = path.anchors.back().in;
+      path.anchors.pop_back();
+    }
+    // An anchor is smooth when its handles point opposite ways on one line.
+    for (PathAnchor& a : path.anchors) {
+      Pt u = a.in - a.at, v = a.out - a.at;
+      double lu = Length(u), lv = Length(v);
+      if (lu > 1e-9 && lv > 1e-9) a.corner = !(Dot(u, v) / (lu * lv) < -0.99999);
+    }
+    return path;
+  }
+
+  void Shape(const xmlNode* node, Art* parent, const Affine& ctm, const Inherited& paint,
+             const std::vector<SubPath>& geometry) {
+    std::string meshId = UrlId(paint.fill);
+    const xmlNode* gradient = meshId.empty() ? nullptr : ById(meshId);
+    bool isMesh = gradient && IsSvg(gradient, "meshgradient");
+    Style style = StyleOf(node, paint, ctm, !isMesh);
+    style.fillPaint = style.fillPaint && !isMesh;
+    // The outline (or, over a mesh, only its stroke) sits on top of the mesh.
+    if (style.fillPaint || style.strokePaint) {
+      if (geometry.size() == 1) {
+        Art* art = doc_->Append(parent, kPath);
+        art->name = Attr(node, "id");
+        art->path = ToPath(geometry[0], ctm);
+        art->style = style;
+      } else {
+        Art* art = doc_->Append(parent, kCompound);
+        art->name = Attr(node, "id");
+        art->style = style;
+        if (!paint.evenOdd)
+          Warn(Where(node) + ": nonzero fill rule; the compound path is drawn even-odd");
+        for (const SubPath& s : geometry) {
+          Art* child = doc_->Append(art, kPath);
+          child->path = ToPath(s, ctm);
+          child->style = style;
+        }
+      }
+    }
+    if (isMesh) MeshArt(node, gradient, parent, ctm, LocalBounds(geometry));
+  }
+
+  // --- mesh gradients --------------------------------------------------------------
+
+  // One side's stop path: one c, C, l or L from `from`; the end may be left
+  // out when the end corner is already known.
+  static bool SidePath(const std::string& text, Pt from, const Pt* knownEnd, Cubic* out, std::string* why) {
+    std::string t = Trim(text);
+    if (t.empty()) {
+      *why = "has no path";
+      return false;
+    }
+    char op = t[0];
+    std::vector<double> n;
+    if (!ParseNumbers(t.substr(1), &n)) {
+      *why = "path '" + t + "' is not one c, C, l or L";
+      return false;
+    }
+    bool rel = op == 'c' || op == 'l';
+    auto point = [&](size_t k) { return rel ? from + Pt{n[k], n[k + 1]} : Pt{n[k], n[k + 1]}; };
+    if (op == 'c' || op == 'C') {
+      if (n.size() == 6 || (n.size() == 4 && knownEnd)) {
+        *out = Cubic{{from, point(0), point(2), n.size() == 6 ? point(4) : *knownEnd}};
+        if (knownEnd) out->p[3] = *knownEnd;
+        return true;
+      }
+    } else if (op == 'l' || op == 'L') {
+      if (n.size() == 2 || (n.empty() && knownEnd)) {
+        Pt end = knownEnd ? *knownEnd : point(0);
+        *out = Cubic{{from, Lerp(from, end, 1.0 / 3), Lerp(from, end, 2.0 / 3), end}};
+        return true;
+      }
+    }
+    *why = "path '" + t + "' is not one c, C, l or L with its points";
+    return false;
+  }
+
+  // The gradient element that holds the rows, following href; and the
+  // attributes, from the first element of the chain that has them.
+  const xmlNode* GradientRows(const xmlNode* g, std::string* units, std::string* transform, std::string* x,
+                              std::string* y) {
+    for (int depth = 0; g && depth < kMaxHrefChain; ++depth) {
+      if (units->empty()) *units = Attr(g, "gradientUnits");
+      if (transform->empty()) *transform = Attr(g, "gradientTransform");
+      if (x->empty()) *x = Attr(g, "x");
+      if (y->empty()) *y = Attr(g, "y");
+      if (!Children(g, "meshrow").empty()) return g;
+      std::string next = HrefId(g);
+      g = next.empty() ? nullptr : ById(next);
+      if (g && !IsSvg(g, "meshgradient")) return nullptr;
+    }
+    return nullptr;
+  }
+
+  void MeshArt(const xmlNode* shape, const xmlNode* gradient, Art* parent, const Affine& ctm, const Box& bounds) {
+    std::string label = "meshgradient '" + Attr(gradient, "id") + "'";
+    auto skip = [&](const std::string& why) { Warn(label + ": " + why + "; mesh skipped"); };
+    std::string units, transform, xs, ys;
+    const xmlNode* rowsAt = GradientRows(gradient, &units, &transform, &xs, &ys);
+    if (!rowsAt) return skip("it has no patches");
+    Affine g;
+    if (!transform.empty() && !ParseTransform(transform, &g)) return skip("gradientTransform is not readable");
+    Affine toUser = g;
+    if (units != "userSpaceOnUse") {
+      if (bounds.Empty() || bounds.x1 - bounds.x0 <= 0 || bounds.y1 - bounds.y0 <= 0)
+        return skip("objectBoundingBox units on " + Where(shape) + ", which has an empty box");
+      toUser = Affine{bounds.x1 - bounds.x0, 0, 0, bounds.y1 - bounds.y0, bounds.x0, bounds.y0} * g;
+    }
+    double x0 = 0, y0 = 0;
+    if ((!xs.empty() && !ParseLength(xs, &x0)) || (!ys.empty() && !ParseLength(ys, &y0)))
+      return skip("x or y is not readable");
+
+    std::vector<const xmlNode*> rows = Children(rowsAt, "meshrow");
+    size_t R = rows.size(), C = Children(rows[0], "meshpatch").size();
+    if (C == 0) return skip("its first row has no patches");
+    for (size_t r = 0; r < R; ++r) {
+      size_t n = Children(rows[r], "meshpatch").size();
+      if (n != C)
+        return skip("row " + std::to_string(r + 1) + " has " + std::to_string(n) + " patches, row 1 has " +
+                    std::to_string(C));
+    }
+    if (R * C > kMaxMeshPatches) return skip("it has more than " + std::to_string(kMaxMeshPatches) + " patches");
+
+    // Corners (R + 1) x (C + 1) and sides, in gradient space.
+    size_t W = C + 1;
+    std::vector<Pt> corner((R + 1) * W);
+    std::vector<Rgb> color((R + 1) * W);
+    std::vector<char> known((R + 1) * W, 0), colored((R + 1) * W, 0);
+    std::vector<Cubic> across((R + 1) * C), down(R * W);  // left to right; top to bottom
+    corner[0] = Pt{x0, y0}, known[0] = 1;
+    bool uncolored = false, translucent = false;
+    enum Side { kTop, kRight, kBottom, kLeft };
+    for (size_t r = 0; r < R; ++r) {
+      std::vector<const xmlNode*> patches = Children(rows[r], "meshpatch");
+      for (size_t c = 0; c < C; ++c) {
+        std::vector<Side> sides;
+        if (r == 0) sides.push_back(kTop);
+        sides.push_back(kRight);
+        sides.push_back(kBottom);
+        if (c == 0) sides.push_back(kLeft);
+        std::vector<const xmlNode*> stops = Children(patches[c], "stop");
+        std::string at = "patch " + std::to_string(c + 1) + " of row " + std::to_string(r + 1);
+        if (stops.size() < sides.size())
+          return skip(at + " has " + std::to_string(stops.size()) + " stops, needs " + std::to_string(sides.size()));
+        if (stops.size() > sides.size())
+          Warn(label + ": " + at + " has more stops than sides; the extra ones are ignored");
+        for (size_t k = 0; k < sides.size(); ++k) {
+          size_t from, to;
+          switch (sides[k]) {
+            case kTop: from = r * W + c, to = r * W + c + 1; break;
+            case kRight: from = r * W + c + 1, to = (r + 1) * W + c + 1; break;
+            case kBottom: from = (r + 1) * W + c + 1, to = (r + 1) * W + c; break;
+            default: from = (r + 1) * W + c, to = r * W + c; break;
+          }
+          const xmlNode* stop = stops[k];
+          std::map<std::string, std::string> style = ParseStyle(Attr(stop, "style"));
+          std::string paint = Property(stop, style, "stop-color");
+          if (!colored[from]) {
+            bool none = false, ok = !paint.empty();
+            Rgb rgb;
+            if (ok) rgb = ToRgbOr(paint, &none, &ok);
+            if (!ok || none) uncolored = true;
+            color[from] = ok && !none ? rgb : Rgb{};
+            colored[from] = 1;
+          }
+          std::string opacity = Property(stop, style, "stop-opacity");
+          double alpha = 1;
+          if (!opacity.empty() && ParseLength(opacity, &alpha) && alpha < 1) translucent = true;
+          Cubic side;
+          std::string why;
+          if (!known[from]) return skip(at + ": a side starts at an unknown corner");
+          if (!SidePath(Attr(stop, "path"), corner[from], known[to] ? &corner[to] : nullptr, &side, &why))
+            return skip(at + ", stop " + std::to_string(k + 1) + " " + why);
+          corner[to] = side.p[3], known[to] = 1;
+          Cubic back{{side.p[3], side.p[2], side.p[1], side.p[0]}};
+          switch (sides[k]) {
+            case kTop: across[r * C + c] = side; break;
+            case kRight: down[r * W + c + 1] = side; break;
+            case kBottom: across[(r + 1) * C + c] = back; break;
+            case kLeft: down[r * W + c] = back; break;
+          }
+        }
+      }
+    }
+    if (uncolored) Warn(label + ": a corner has no readable stop-color; black used");
+    if (translucent) Warn(label + ": stop-opacity is not kept; the mesh is opaque");
+
+    Art* art = doc_->Append(parent, kMesh);
+    art->name = Attr(shape, "id");
+    Mesh& mesh = art->mesh;
+    if (mesh.InitGrid(int(C), int(R)) != kMkNoErr) {
+      Warn(label + ": the mesh could not be made");
+      doc_->Dispose(art);
+      return;
+    }
+    Affine m = ctm * toUser;
+    // SVG corner (r, c) is node (c, R - r).
+    for (size_t r = 0; r <= R; ++r)
+      for (size_t c = 0; c <= C; ++c) {
+        Vertex& v = mesh.vertices[mesh.Node(int(c), int(R - r))];
+        v.at = m.Apply(corner[r * W + c]);
+        const Rgb& k = color[r * W + c];
+        v.color = RgbColor(float(k.r), float(k.g), float(k.b));
+      }
+    for (size_t j = 0; j <= R; ++j)
+      for (size_t i = 0; i < C; ++i) {
+        Cubic s = m.Apply(across[(R - j) * C + i]);
+        Piece& p = mesh.rows[j][i];
+        p.out = s.p[1], p.in = s.p[2];
+      }
+    for (size_t i = 0; i <= C; ++i)
+      for (size_t j = 0; j < R; ++j) {
+        // The column piece runs up from node (i, j): the SVG side down from
+        // corner (R - j - 1, i), backwards.
+        Cubic s = m.Apply(down[(R - j - 1) * W + i]);
+        Piece& p = mesh.columns[i][j];
+        p.out = s.p[2], p.in = s.p[1];
+      }
+  }
+
+  // --- images --------------------------------------------------------------------
+
+  struct ByteReader {
+    const std::vector<uint8_t>* bytes;
+    size_t at;
+  };
+  static cairo_status_t ReadBytes(void* closure, unsigned char* data, unsigned int length) {
+    auto* r = static_cast<ByteReader*>(closure);
+    if (r->at + length > r->bytes->size()) return CAIRO_STATUS_READ_ERROR;
+    std::memcpy(data, r->bytes->data() + r->at, length);
+    r->at += length;
+    return CAIRO_STATUS_SUCCESS;
+  }
+
+  void Image(const xmlNode* node, Art* parent, const Affine& ctm) {
+    std::string href = Trim(Attr(node, "href"));
+    const std::string prefix = "data:image/png;base64,";
+    if (href.compare(0, prefix.size(), prefix) != 0) {
+      Warn(Where(node) + ": only embedded PNG images are imported; skipped");
+      return;
+    }
+    std::string text;
+    for (char ch : href.substr(prefix.size()))
+      if (!std::isspace(static_cast<unsigned char>(ch))) text += ch;
+    std::vector<uint8_t> png;
+    size_t badAt = 0;
+    bool ok = Base64Decode(text, &png, &badAt);
+    ByteReader reader{&png, 0};
+    cairo_surface_t* s = ok ? cairo_image_surface_create_from_png_stream(ReadBytes, &reader) : nullptr;
+    if (!s || cairo_surface_status(s) != CAIRO_STATUS_SUCCESS ||
+        (cairo_image_surface_get_format(s) != CAIRO_FORMAT_ARGB32 &&
+         cairo_image_surface_get_format(s) != CAIRO_FORMAT_RGB24)) {
+      if (s) cairo_surface_destroy(s);
+      Warn(Where(node) + ": the embedded PNG is not readable; skipped");
+      return;
+    }
+    int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    bool hasAlpha = cairo_image_surface_get_format(s) == CAIRO_FORMAT_ARGB32;
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    int stride = cairo_image_surface_get_stride(s);
+    Raster r;
+    r.width = w, r.height = h, r.space = kSpaceRgb, r.alpha = hasAlpha;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        uint32_t px;
+        std::memcpy(&px, data + size_t(y) * stride + size_t(x) * 4, 4);
+        int a = hasAlpha ? int(px >> 24) : 255;
+        for (int shift : {16, 8, 0}) {
+          int v = int(px >> shift & 0xff);
+          r.pixels.push_back(uint8_t(a > 0 ? std::min(255, (v * 255 + a / 2) / a) : 0));
+        }
+        if (hasAlpha) r.pixels.push_back(uint8_t(a));
+      }
+    cairo_surface_destroy(s);
+    double x = 0, y = 0, sw = w, sh = h;
+    if (HasAttr(node, "x")) ParseLength(Attr(node, "x"), &x);
+    if (HasAttr(node, "y")) ParseLength(Attr(node, "y"), &y);
+    if (HasAttr(node, "width")) ParseLength(Attr(node, "width"), &sw);
+    if (HasAttr(node, "height")) ParseLength(Attr(node, "height"), &sh);
+    // Pixel space (u, -row) -> the image's box -> the document.
+    Affine m = ctm * Affine{sw / w, 0, 0, -sh / h, x, y};
+    double matrix[6] = {m.a, m.b, m.c, m.d, m.e, m.f};
+    Art* art = doc_->Append(parent, kRaster);
+    art->name = Attr(node, "id");
+    art->raster = r;
+    std::copy(matrix, matrix + 6, art->raster.matrix);
+  }
+};
+
+}  // namespace
+
+bool ImportSvgText(const std::string& text, Document* doc, std::vector<std::string>* warnings, std::string* error) {
+  xmlResetLastError();
+  std::unique_ptr<xmlDoc, void (*)(xmlDoc*)> xml(
+      xmlReadMemory(text.data(), int(std::min<size_t>(text.size(), INT32_MAX)), "input.svg", nullptr,
+                    XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
+      xmlFreeDoc);
+  if (!xml) {
+    const xmlError* e = xmlGetLastError();
+    std::string why = e && e->message ? Trim(e->message) : "unknown error";
+    *error = "not well-formed XML" + (e ? " at line " + std::to_string(e->line) : std::string()) + ": " + why;
+    return false;
+  }
+  const xmlNode* root = xmlDocGetRootElement(xml.get());
+  if (!root || !IsSvg(root, "svg")) {
+    *error = "the root element is not svg";
+    return false;
+  }
+  Importer importer(doc, warnings);
+  importer.Run(root);
+  return true;
+}
+
+bool ImportSvgFile(const std::string& path, Document* doc, std::vector<std::string>* warnings, std::string* error) {
+  std::ifstream f(path, std::ios::binary);
+  if (!f) {
+    *error = "cannot read " + path;
+    return false;
+  }
+  std::ostringstream text;
+  text << f.rdbuf();
+  return ImportSvgText(text.str(), doc, warnings, error);
+}
+
+}  // namespace mkh

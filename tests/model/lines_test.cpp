@@ -1,0 +1,143 @@
+// Inserting and deleting grid lines.
+#include <gtest/gtest.h>
+
+#include "model/fixtures.h"
+#include "support/testing.h"
+
+namespace mkh {
+namespace {
+
+Axis Other(Axis a) { return a == kAxisI ? kAxisJ : kAxisI; }
+
+// The Coons surface of cell `cell` between node lines k and k + 1 across
+// `axis`, at parameter u along axis and v across, from the cell's sides.
+Pt Coons(const Mesh& m, Axis axis, int k, int cell, double u, double v) {
+  Axis cross = Other(axis);
+  std::vector<Pt> c0 = m.PieceControls(axis, cell, k), c1 = m.PieceControls(axis, cell + 1, k);
+  std::vector<Pt> d0 = m.PieceControls(cross, k, cell), d1 = m.PieceControls(cross, k + 1, cell);
+  Pt p00 = d0.front(), p01 = d0.back(), p10 = d1.front(), p11 = d1.back();
+  return (1 - v) * ChainPoint(c0, u) + v * ChainPoint(c1, u) + (1 - u) * ChainPoint(d0, v) + u * ChainPoint(d1, v) -
+         ((1 - u) * (1 - v) * p00 + u * (1 - v) * p10 + (1 - u) * v * p01 + u * v * p11);
+}
+
+struct LineCase {
+  Axis axis;
+  double at;
+};
+
+TEST(MeshLines, InsertLineFollowsTheSurfaceAndKeepsIds) {
+  for (const LineCase& c : {LineCase{kAxisI, 0.3}, {kAxisI, 2.75}, {kAxisJ, 1.5}}) {
+    Mesh m = mktest::BentGrid(3, 2);
+    mktest::PaintNodes(&m);
+    int k = int(c.at);
+    double f = c.at - k;
+    Axis cross = Other(c.axis);
+    Mesh before = m;
+    std::vector<VertexId> oldNodes = m.nodes;
+    std::vector<SegmentId> oldSegments;
+    for (SegmentId s = m.FirstSegment(); s; s = m.NextSegment(s)) oldSegments.push_back(s);
+
+    ASSERT_EQ(m.InsertLine(c.axis, c.at), kMkNoErr);
+    ASSERT_EQ(m.Validate(), "");
+    EXPECT_EQ(m.PieceCount(c.axis), before.PieceCount(c.axis) + 1);
+    for (VertexId v : oldNodes) {
+      ASSERT_TRUE(m.Alive(v));
+      EXPECT_PT_NEAR(m.vertices[v].at, before.vertices[v].at, 0);
+    }
+    for (SegmentId s : oldSegments) EXPECT_TRUE(m.SegAlive(s));
+    for (int line = 0; line < m.LineCount(c.axis); ++line) {
+      std::vector<Pt> old = before.PieceControls(c.axis, line, k);
+      std::vector<Pt> left = m.PieceControls(c.axis, line, k), right = m.PieceControls(c.axis, line, k + 1);
+      VertexId node = m.PieceEnd(c.axis, line, k);
+      EXPECT_PT_NEAR(m.vertices[node].at, ChainPoint(old, f), 1e-9);
+      MkColor want = before.ColorOnPiece(c.axis, line, k, f);
+      for (int ch = 0; ch < 3; ++ch) EXPECT_NEAR(m.vertices[node].color.c[ch], want.c[ch], 1e-6);
+      for (double s : {0.0, 0.4, 1.0}) {  // the cut pieces are the old curve
+        EXPECT_PT_NEAR(ChainPoint(left, s), ChainPoint(old, f * s), 1e-9);
+        EXPECT_PT_NEAR(ChainPoint(right, s), ChainPoint(old, f + (1 - f) * s), 1e-9);
+      }
+    }
+    for (int cell = 0; cell < m.PieceCount(cross); ++cell) {  // sides are single cubics: exact
+      std::vector<Pt> piece = m.PieceControls(cross, k + 1, cell);
+      for (double v : {0.0, 0.3, 0.5, 0.9, 1.0}) EXPECT_PT_NEAR(ChainPoint(piece, v), Coons(before, c.axis, k, cell, f, v), 1e-9);
+    }
+  }
+}
+
+// A row piece of a 2 x 1 grid with, in order: knot, vertex, knot (at piece
+// parameters 1/4, 1/2, 3/4).
+Mesh WithPoints(VertexId* v) {
+  Mesh m = mktest::BentGrid(2, 1);
+  SegRef s{m.rows[0][1].segments[0], false};
+  m.InsertKnots(s, 0, 3);
+  m.KnotToVertex(s, 1);
+  *v = m.SegEnd(s);
+  return m;
+}
+
+TEST(MeshLines, InsertLineKeepsVerticesAndKnotsOnTheirSide) {
+  struct Case {
+    double at;
+    int leftPoints, leftSegments;
+  };
+  // Cuts before the first knot, between knot and vertex, on the last knot.
+  for (const Case& c : {Case{1.1, 0, 1}, Case{1.4, 1, 1}, Case{1.75, 2, 2}}) {
+    VertexId v;
+    Mesh m = WithPoints(&v);
+    std::vector<Pt> old = m.PieceControls(kAxisI, 0, 1);
+    SegmentId first = m.rows[0][1].segments[0], second = m.rows[0][1].segments[1];
+    ASSERT_EQ(m.InsertLine(kAxisI, c.at), kMkNoErr);
+    ASSERT_EQ(m.Validate(), "");
+    const Piece& left = m.rows[0][1];
+    const Piece& right = m.rows[0][2];
+    EXPECT_EQ(int(left.points.size()), c.leftPoints) << c.at;
+    EXPECT_EQ(int(left.segments.size()), c.leftSegments) << c.at;
+    EXPECT_EQ(left.points.size() + right.points.size(), c.at == 1.75 ? 2u : 3u);
+    EXPECT_EQ(left.segments[0], first);
+    EXPECT_TRUE(m.SegAlive(second));
+    EXPECT_TRUE(m.Alive(v));
+    EXPECT_EQ(m.vertices[v].piece, c.leftSegments == 2 ? 1 : 2);
+    EXPECT_PT_NEAR(m.vertices[m.Node(2, 0)].at, ChainPoint(old, c.at - 1), 1e-9);
+  }
+}
+
+TEST(MeshLines, DeleteLineKeepsTheShapeExactly) {
+  for (Axis axis : {kAxisI, kAxisJ}) {
+    Mesh m = mktest::BentGrid(3, 3);
+    Axis cross = Other(axis);
+    // A vertex on the line that goes and one on a piece that stays.
+    SegRef onLine{m.PieceOf(cross, 1, 0).segments[0], false}, kept{m.PieceOf(axis, 2, 1).segments[0], false};
+    m.InsertKnots(onLine, 0, 1);
+    m.KnotToVertex(onLine, 0);
+    VertexId goes = m.SegEnd(onLine);
+    m.InsertKnots(kept, 0, 1);
+    m.KnotToVertex(kept, 0);
+    VertexId stays = m.SegEnd(kept);
+    Mesh before = m;
+    ASSERT_EQ(m.DeleteLine(axis, 1), kMkNoErr);
+    ASSERT_EQ(m.Validate(), "");
+    EXPECT_FALSE(m.Alive(goes));
+    EXPECT_FALSE(m.SegAlive(onLine.id));
+    EXPECT_FALSE(m.Alive(before.PieceEnd(axis, 0, 0)));
+    EXPECT_TRUE(m.Alive(stays));
+    EXPECT_EQ(m.liveCount, before.liveCount - 5);
+    for (int line = 0; line < m.LineCount(axis); ++line) {
+      std::vector<Pt> left = before.PieceControls(axis, line, 0), right = before.PieceControls(axis, line, 1);
+      std::vector<Pt> joined(left);
+      joined.insert(joined.end(), right.begin() + 1, right.end());
+      EXPECT_EQ(m.PieceControls(axis, line, 0), joined) << "line " << line;
+      EXPECT_EQ(m.PieceOf(axis, line, 0).segments.front(), before.PieceOf(axis, line, 0).segments.front());
+    }
+  }
+  Mesh m = mktest::BentGrid(3, 2);
+  EXPECT_EQ(m.DeleteLine(kAxisI, 0), kMkBadArgumentErr);
+  EXPECT_EQ(m.DeleteLine(kAxisI, 3), kMkBadArgumentErr);
+  EXPECT_EQ(m.DeleteLine(kAxisJ, 2), kMkBadArgumentErr);
+  EXPECT_EQ(m.InsertLine(kAxisI, 3.2), kMkBadArgumentErr);
+  EXPECT_EQ(m.InsertLine(kAxisJ, 1.0), kMkBadArgumentErr);
+  EXPECT_EQ(m.InsertLine(kAxisJ, -0.5), kMkBadArgumentErr);
+  EXPECT_EQ(m.Validate(), "");
+}
+
+}  // namespace
+}  // namespace mkh
