@@ -517,10 +517,14 @@ void WriteMesh(const Mesh& m, bool whole, json* out) {
   (*out)["iSize"] = m.iSize;
   (*out)["jSize"] = m.jSize;
   json nodes = json::array();
-  for (int j = 0; j <= m.jSize; ++j) {
+  // A mesh without cells (made, not yet given a grid) has no nodes to write;
+  // the file cannot hold it and the save refuses it when reading it back.
+  bool grid = m.iSize >= 1 && m.jSize >= 1 && m.nodes.size() == size_t(m.iSize + 1) * size_t(m.jSize + 1);
+  for (int j = 0; grid && j <= m.jSize; ++j) {
     json row = json::array();
     for (int i = 0; i <= m.iSize; ++i) {
-      const Vertex& v = m.vertices[m.Node(i, j)];
+      static const Vertex kNone;
+      const Vertex& v = m.Alive(m.Node(i, j)) ? m.vertices[m.Node(i, j)] : kNone;
       json node = {{"at", ToJson(v.at)}};
       WriteVertexState(v, whole, &node);
       row.push_back(std::move(node));

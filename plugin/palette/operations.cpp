@@ -1,6 +1,21 @@
 // The registry of operations: how the dispatch calls each one with its
 // argument list. An operation not listed here runs nothing.
 #include "ops/selection/filter_node_selection.h"
+#include "ops/colour/capture_raster_colours.h"
+#include "ops/handles/apply_handle_preset.h"
+#include "ops/handles/right_angle_handles.h"
+#include "ops/handles/smooth_nodes.h"
+#include "ops/colour/clone_mesh_colours.h"
+#include "ops/colour/fill_mesh_with_pattern.h"
+#include "ops/colour/mirror_mesh_colours.h"
+#include "ops/colour/propagate_mesh_colours.h"
+#include "ops/colour/rotate_mesh_colours.h"
+#include "ops/colour/shift_mesh_colours.h"
+#include "ops/handles/align_points.h"
+#include "ops/selection/select_region_perimeter.h"
+#include "ops/selection/select_region_vertices.h"
+#include "ops/selection/select_rows_columns.h"
+#include "ops/selection/shift_selection.h"
 #include "palette/dispatch.h"
 
 namespace mkp {
@@ -14,6 +29,21 @@ struct Registered {
 
 const Registered kOperations[] = {
     {OpId::kFilterNodeSelection, [](const Args& a) { return FilterNodeSelection(a.at(0)); }},
+    {OpId::kCaptureRasterColours, [](const Args&) { return CaptureRasterColours(); }},
+    {OpId::kSmoothMeshNodes, [](const Args& a) { return SmoothMeshNodes(a.at(0), a.at(1), a.at(2)); }},
+    {OpId::kApplyHandlePreset, [](const Args& a) { return ApplyHandlePreset(a.at(0), a.at(1), a.at(2), a.at(3)); }},
+    {OpId::kMakeHandlesRightAngled, [](const Args& a) { return MakeHandlesRightAngled(a.at(0), a.at(1)); }},
+    {OpId::kShiftMeshColours, [](const Args& a) { return ShiftMeshColours(a.at(0), a.at(1)); }},
+    {OpId::kMirrorMeshColours, [](const Args& a) { return MirrorMeshColours(a.at(0)); }},
+    {OpId::kRotateMeshColours, [](const Args& a) { return RotateMeshColours(a.at(0)); }},
+    {OpId::kPropagateMeshColours, [](const Args& a) { return PropagateMeshColours(a.at(0), a.at(1)); }},
+    {OpId::kFillMeshWithPattern, [](const Args& a) { return FillMeshWithPattern(a.at(0), a.at(1)); }},
+    {OpId::kCloneMeshColours, [](const Args& a) { return CloneMeshColours(a.at(0), a.at(1)); }},
+    {OpId::kShiftSelection, [](const Args& a) { return ShiftSelection(a.at(0), a.at(1)); }},
+    {OpId::kSelectRegionVertices, [](const Args& a) { return SelectRegionVertices(a.at(0)); }},
+    {OpId::kSelectRegionPerimeter, [](const Args& a) { return SelectRegionPerimeter(a.at(0), a.at(1), a.at(2)); }},
+    {OpId::kSelectRowsColumns, [](const Args& a) { return SelectRowsColumns(a.at(0), a.at(1), a.at(2)); }},
+    {OpId::kAlignPoints, [](const Args& a) { return AlignPoints(a.at(0), a.at(1)); }},
 };
 
 }  // namespace

@@ -456,6 +456,16 @@ TEST_F(Files, AFailedSaveLeavesTheOldFileAndNoTemporary) {
   EXPECT_EQ(Entries(), (std::vector<std::string>{"doc.json", "folder"}));
 }
 
+TEST_F(Files, AMeshWithoutCellsCannotBeSaved) {
+  mkh::Document doc;
+  mkh::Art* mesh = nullptr;
+  ASSERT_EQ(doc.Create(mkh::kMesh, kMkPlaceAboveAll, nullptr, &mesh), kMkNoErr);
+  std::string error;
+  EXPECT_FALSE(mkh::SaveDocument(doc, P("doc.json"), &error));
+  EXPECT_NE(error.find("/art/0/iSize"), std::string::npos) << error;
+  EXPECT_TRUE(Entries().empty());
+}
+
 TEST_F(Files, LoadingWhatIsNoFileIsRefused) {
   mkh::Document doc;
   std::string error;

@@ -55,8 +55,9 @@ struct NodeGrid {
 };
 
 // The start of every colour operation on one mesh: the single-mesh rule, the
-// per-mesh start and the selection box; then work(grid, box). The result is
-// the lookup's error, else that of MeshGetSize or MeshGetSelection, else 0.
+// per-mesh start and the selection box; then work(grid, box) unless the box
+// is empty (no node selected), which changes nothing. The result is the
+// lookup's error, else that of MeshGetSize or MeshGetSelection, else 0.
 // The selection is released before the art list.
 template <class Work>
 MkErr WithSelectedMeshBox(Work&& work) {
@@ -65,7 +66,7 @@ MkErr WithSelectedMeshBox(Work&& work) {
     MeshStart start(mesh);
     if ((started = start.Error()) != kMkNoErr) return started;
     const SelectionBox box = ComputeSelectionBox(mesh, start);
-    work(NodeGrid{mesh, start.Selection(), start.ISize(), start.JSize()}, box);
+    if (!box.Empty()) work(NodeGrid{mesh, start.Selection(), start.ISize(), start.JSize()}, box);
     return started;
   });
   return lookup != kMkNoErr ? lookup : started;
