@@ -31,6 +31,8 @@ demo: build
 	$(BUILD)/mkhost info $(DEMO_DIR)/sample.mkd.json
 	$(BUILD)/mkhost click filter-selection --check-handles $(DEMO_DIR)/sample.mkd.json -o $(DEMO_DIR)/filtered.mkd.json
 	$(BUILD)/mkhost info $(DEMO_DIR)/filtered.mkd.json
+	$(BUILD)/mkhost render $(DEMO_DIR)/filtered.mkd.json -o $(DEMO_DIR)/filtered.png --width 800
+	@echo "picture of the result: $(DEMO_DIR)/filtered.png"
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
