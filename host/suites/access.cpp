@@ -26,12 +26,13 @@ MkErr FindArtOfType(MkArtHandle h, int type, Art** out) {
   return kMkNoErr;
 }
 
-// The mesh art a vertex, segment or selection handle was made for.
-static MkErr CheckMeshArt(Art* art) {
-  Art* found = nullptr;
-  MkErr err = FindArt(ToHandle(art), &found);
-  if (err != kMkNoErr) return err;
-  return found->type == kMesh ? kMkNoErr : kMkBadHandleErr;
+// The mesh art a vertex, segment or selection handle was made for. The host
+// filled that pointer itself from a checked art handle, and art records live
+// as long as the document, so only the art's state needs a look.
+static MkErr CheckMeshArt(const Art* art) {
+  if (!art) return kMkBadHandleErr;
+  if (!art->alive) return kMkGoneErr;
+  return art->type == kMesh ? kMkNoErr : kMkBadHandleErr;
 }
 
 MkErr FindVertex(MkMeshVertex h, VertexHandle** out, bool needVertex) {

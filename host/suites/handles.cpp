@@ -24,10 +24,13 @@ void ArtRegistry::Sync() {
 
 MkErr ArtRegistry::Find(MkArtHandle h, Art** out) {
   if (!h) return kMkBadHandleErr;
-  if (!known_.count(h) || doc_->pool.size() != synced_) {
+  // Operations ask about the same art over and over; art once known stays
+  // known (records are never freed), so the last one found needs no lookup.
+  if (h != last_ && (!known_.count(h) || doc_->pool.size() != synced_)) {
     Sync();
     if (!known_.count(h)) return kMkBadHandleErr;
   }
+  last_ = h;
   Art* art = reinterpret_cast<Art*>(h);
   if (!art->alive) return kMkGoneErr;
   *out = art;

@@ -132,15 +132,25 @@ class HandlePool {
   // The record p points at, or null when p is not on a record of a slab.
   T* Slot(const void* p) const {
     uintptr_t a = reinterpret_cast<uintptr_t>(p);
+    // Loops take and give back the same few records: try the slab of the
+    // last hit before searching.
+    if (lastBase_ && a - lastBase_ < kSlab * sizeof(T)) return OnRecord(lastBase_, a);
     auto it = slabs_.upper_bound(a);
     if (it == slabs_.begin()) return nullptr;
     --it;
-    uintptr_t off = a - it->first;
-    if (off >= kSlab * sizeof(T) || off % sizeof(T) != 0) return nullptr;
-    return it->second.get() + off / sizeof(T);
+    if (a - it->first >= kSlab * sizeof(T)) return nullptr;
+    lastBase_ = it->first;
+    return OnRecord(lastBase_, a);
+  }
+
+  static T* OnRecord(uintptr_t base, uintptr_t a) {
+    uintptr_t off = a - base;
+    if (off % sizeof(T) != 0) return nullptr;
+    return reinterpret_cast<T*>(base) + off / sizeof(T);
   }
 
   std::map<uintptr_t, std::unique_ptr<T[]>> slabs_;  // by base address
+  mutable uintptr_t lastBase_ = 0;  // the slab of the last hit; 0 before the first
   T* freeHead_ = nullptr;
   T* freeTail_ = nullptr;
   int live_ = 0;
@@ -175,6 +185,7 @@ class ArtRegistry {
   Document* doc_;
   std::unordered_set<const void*> known_;
   size_t synced_ = 0;
+  MkArtHandle last_ = nullptr;
 };
 
 inline MkArtHandle ToHandle(Art* art) { return reinterpret_cast<MkArtHandle>(art); }
