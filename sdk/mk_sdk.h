@@ -9,5 +9,7 @@
 #include "mk_math.h"
 #include "mk_raster.h"
 #include "mk_adm.h"
+#include "mk_app.h"
+#include "mk_resources.h"
 
 #endif

@@ -1,5 +1,7 @@
 #include "adm/adm.h"
 
+#include "adm/resources.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -7,35 +9,30 @@ namespace mkh {
 namespace adm {
 namespace {
 
-// Geometry of the palette's button grid, in the host's screen units.
-constexpr int32_t kMargin = 6, kButtonWidth = 30, kButtonHeight = 24, kColumnStep = 31, kRowStep = 25;
-
-void AddItem(Dialog* d, int32_t id, ItemKind kind, const char* text, MkADMRect bounds) {
-  auto item = std::make_unique<Item>();
-  item->id = id;
-  item->kind = kind;
-  item->text = text;
-  item->bounds = bounds;
-  item->dialog = d;
-  d->items.push_back(std::move(item));
+ItemKind KindOfClass(const char* className) {
+  const std::string c = className ? className : "";
+  if (c == "ADM Picture Push Button Type") return ItemKind::kPicturePushButton;
+  if (c == "Static") return ItemKind::kStaticText;
+  return ItemKind::kPushButton;
 }
 
-void FillTemplate(Dialog* d) {
-  if (d->templateId == kPaletteTemplate) {
-    for (int row = 0; row < kPaletteRows; ++row) {
-      for (int col = 0; col < kPaletteColumns; ++col) {
-        int32_t x = kMargin + kColumnStep * col, y = kMargin + kRowStep * row;
-        AddItem(d, kPaletteFirstButton + kPaletteColumns * row + col, ItemKind::kPicturePushButton, "z",
-                {x, y, x + kButtonWidth, y + kButtonHeight});
-      }
-    }
-    d->bounds = {0, 0, kMargin + kColumnStep * kPaletteColumns, kMargin + kRowStep * kPaletteRows};
-    return;
+// The items of the dialog's template, in template order, with their bounds
+// in the host's units (one dialog unit each).
+void FillTemplate(Dialog* d, const MkResourceTable* resources) {
+  const MkDialogTemplate* t = DialogTemplate(resources, d->templateId);
+  if (!t) return;
+  d->title = t->title ? t->title : "";
+  d->bounds = {0, 0, t->width, t->height};
+  for (int32_t k = 0; k < t->itemCount; ++k) {
+    const MkDialogItemTemplate& it = t->items[k];
+    auto item = std::make_unique<Item>();
+    item->id = it.id;
+    item->kind = KindOfClass(it.className);
+    item->text = it.text ? it.text : "";
+    item->bounds = {it.x, it.y, it.x + it.width, it.y + it.height};
+    item->dialog = d;
+    d->items.push_back(std::move(item));
   }
-  AddItem(d, kOkItem, ItemKind::kPushButton, "OK", {220, 90, 290, 112});
-  AddItem(d, kOkItem + 1, ItemKind::kStaticText, "", {10, 10, 290, 40});
-  AddItem(d, kOkItem + 2, ItemKind::kStaticText, "", {10, 50, 290, 80});
-  d->bounds = {0, 0, 300, 120};
 }
 
 // Restores the modifier state when an event has been delivered, on every path.
@@ -66,7 +63,7 @@ Dialog* State::NewDialog(MkPluginRef plugin, const std::string& name, int32_t te
   d->style = style;
   d->userData = userData;
   d->plugin = plugin;
-  FillTemplate(d.get());
+  FillTemplate(d.get(), resources);
   Dialog* raw = d.get();
   liveDialogs.insert(raw);
   for (const auto& item : raw->items) liveItems.insert(item.get());
@@ -94,6 +91,18 @@ Item* State::FindItem(MkItemRef ref) const {
 
 Notifier* State::FindNotifier(MkNotifierRef ref) const {
   return ref && liveNotifiers.count(ref) ? reinterpret_cast<Notifier*>(ref) : nullptr;
+}
+
+MenuItem* State::FindMenuItem(MkMenuItemRef ref) const {
+  for (const auto& m : menuItems)
+    if (Ref(m.get()) == ref) return m.get();
+  return nullptr;
+}
+
+AppNotifier* State::FindAppNotifier(MkAppNotifierRef ref) const {
+  for (const auto& n : appNotifiers)
+    if (Ref(n.get()) == ref) return n.get();
+  return nullptr;
 }
 
 Dialog* State::DialogByName(const std::string& name) const {

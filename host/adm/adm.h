@@ -19,16 +19,15 @@
 #include <unordered_set>
 #include <vector>
 
+#include "adm/menus.h"
+#include "adm/prefs.h"
 #include "mk_sdk.h"
 
 namespace mkh {
 namespace adm {
 
-// The palette's template: 36 picture push buttons 1000..1035 in six rows.
-constexpr int32_t kPaletteTemplate = 16107;
-constexpr int32_t kPaletteFirstButton = 1000;
-constexpr int kPaletteColumns = 6, kPaletteRows = 6;
-// Other templates hold an OK button (item 1) and two static texts (2, 3).
+// A dialog's items come from its template among the plug-in's resources
+// (adm/resources.h); the push button with this id is the OK button.
 constexpr int32_t kOkItem = 1;
 
 enum class ItemKind { kPushButton, kPicturePushButton, kStaticText };
@@ -49,6 +48,7 @@ struct Item {
 
 struct Dialog {
   std::string name;
+  std::string title;  // the template's title; empty without a template
   int32_t templateId = 0;
   int32_t style = 0;
   std::vector<std::unique_ptr<Item>> items;  // in template order
@@ -89,8 +89,17 @@ struct State {
   std::unordered_map<void*, std::string> blocks;  // allocated block -> debug name
   std::map<MkPluginRef, std::unique_ptr<Access>> access;
   std::vector<std::string>* log = nullptr;  // the host's log
+  // The resources of the plug-in the host runs (templates, strings, tooltips, pictures).
+  const MkResourceTable* resources = nullptr;
+  std::vector<std::unique_ptr<MenuItem>> menuItems;        // in the order added
+  std::vector<std::unique_ptr<AppNotifier>> appNotifiers;  // in the order added
+  Preferences prefs;
 
-  // A dialog with the items of its template (not yet initialised).
+  MenuItem* FindMenuItem(MkMenuItemRef ref) const;
+  AppNotifier* FindAppNotifier(MkAppNotifierRef ref) const;
+
+  // A dialog with the items of its template (not yet initialised); a
+  // template the resources do not hold gives a dialog without items.
   Dialog* NewDialog(MkPluginRef plugin, const std::string& name, int32_t templateId, int32_t style,
                     void* userData);
   // Calls the destroy procedure, then frees the dialog and its items.

@@ -1,10 +1,12 @@
 // The dialog manager, context, blocks and access suites over adm::State.
 // Every reference is looked up in the live sets before it is used.
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
 #include "adm/adm.h"
+#include "adm/resources.h"
 #include "suites/access.h"
 
 namespace mkh {
@@ -88,9 +90,10 @@ MkErr DialogCreate(MkPluginRef plugin, const char* name, int32_t templateId, int
   });
 }
 
-// "dialog: TITLE: TEXT: ..." with the texts of the dialog's static items.
+// "dialog: TITLE: TEXT: ..." with the texts of the dialog's static items
+// (the dialog's name stands for a missing title).
 std::string DescribeModal(const Dialog& d) {
-  std::string line = "dialog: " + d.name;
+  std::string line = "dialog: " + (d.title.empty() ? d.name : d.title);
   for (const auto& item : d.items)
     if (item->kind == ItemKind::kStaticText && !item->text.empty()) line += ": " + item->text;
   return line;
@@ -355,10 +358,21 @@ MkErr BasicShowAlert(const char* text) {
   });
 }
 
-// String lists live in the plug-in's resources, which this host does not read yet.
-MkErr BasicGetIndexString(MkPluginRef, int32_t, int32_t, char* text, int32_t size) {
-  if (text && size >= 1) text[0] = 0;
-  return kMkUnimplementedErr;
+// Entry index of string list listId is the string resource listId + index;
+// an entry the resources do not hold reads as empty text with an error.
+MkErr BasicGetIndexString(MkPluginRef, int32_t listId, int32_t index, char* text, int32_t size) {
+  return Guard([&] {
+    State* s = S();
+    if (!s) return MkErr(kMkBadHandleErr);
+    if (!text || size < 1) return MkErr(kMkBadArgumentErr);
+    text[0] = 0;
+    if (index < 0 || int64_t(listId) + index > INT32_MAX) return MkErr(kMkBadArgumentErr);
+    bool found = false;
+    const std::string entry = StringResource(s->resources, listId + index, &found);
+    if (!found) return MkErr(kMkBadArgumentErr);
+    CopyOut(entry, text, size);
+    return MkErr(kMkNoErr);
+  });
 }
 
 MkErr BasicGetLayoutBounds(MkADMRect* bounds) {

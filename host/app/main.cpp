@@ -11,6 +11,9 @@
 #include "host.h"
 #include "info.h"
 #include "module.h"
+#include "place_command.h"
+#include "run_command.h"
+#include "session.h"
 #include "sample.h"
 #include "visual_commands.h"
 
@@ -22,7 +25,9 @@ const char kUsageText[] =
     "usage:\n"
     "  mkhost demo -o FILE\n"
     "  mkhost info FILE\n"
+    "  mkhost info --palette\n"
     "  mkhost click BUTTON [--alt] [--ctrl] [--check-handles] FILE [-o OUT]\n"
+    "  mkhost run SCRIPT FILE [-o OUT] [--check-handles]   lines: click NAME [alt] [ctrl] | menu | about | reload\n"
     "  mkhost render FILE -o OUT.png [--width PX] [--height PX] [--view X0 Y0 X1 Y1]\n"
     "  mkhost export-svg FILE -o OUT.svg [--view X0 Y0 X1 Y1]\n"
     "  mkhost import-svg IN.svg -o FILE\n"
@@ -71,11 +76,6 @@ Args ParseArgs(int argc, char** argv, int first) {
   return a;
 }
 
-void FlushLog(mkh::Host& host) {
-  for (const std::string& line : host.Log()) std::fprintf(stderr, "%s\n", line.c_str());
-  host.Log().clear();
-}
-
 int Demo(const Args& a) {
   if (!a.operands.empty() || a.out.empty()) return Usage("demo writes the sample document: mkhost demo -o FILE");
   mkh::Document doc;
@@ -108,23 +108,16 @@ int Click(const Args& a) {
   std::string error;
   if (!mkh::LoadDocument(file, &doc, &error)) return Refuse(error);
 
-  mkh::Host host(&doc);
-  host.RefuseSuiteFromEnvironment();
-  mkh::Module module;
-  if (!module.Load(mkh::DefaultPluginPath(), &error)) return Refuse(error);
+  mkh::Session session(&doc);
+  if (!session.Open(&error)) return Refuse(error);
 
-  module.Start(host);
-  FlushLog(host);
+  session.Start();
   uint32_t modifiers = (a.alt ? kMkAltKey : 0) | (a.ctrl ? kMkCtrlKey : 0);
-  bool clicked = host.Click("MeshKneaderButtonsDialog", button, modifiers);
-  FlushLog(host);
-  std::string left;
-  if (CheckHandlesWanted(a) && host.LiveHandleCount() > 0) {
-    for (const auto& [kind, count] : host.LiveHandles())
-      if (count > 0) left += " " + kind + " " + std::to_string(count);
-  }
-  module.Shutdown(host);
-  FlushLog(host);
+  // The click reaches the plug-in through the palette's item.
+  bool clicked = session.host().Click(mkh::kPaletteDialog, button, modifiers);
+  session.FlushLog();
+  std::string left = CheckHandlesWanted(a) ? session.LiveHandles() : "";
+  session.Shutdown();
   if (!clicked) return Refuse("the palette is not open: the plug-in did not create it");
   if (!left.empty()) {
     std::fprintf(stderr, "mkhost: host handles still alive after the click:%s\n", left.c_str());
@@ -144,6 +137,10 @@ int main(int argc, char** argv) {
     if (command == "render") return mkh::RenderCommand(argc, argv, 2);
     if (command == "export-svg") return mkh::ExportSvgCommand(argc, argv, 2);
     if (command == "import-svg") return mkh::ImportSvgCommand(argc, argv, 2);
+    if (command == "place") return mkh::PlaceCommand(argc, argv, 2);
+    if (command == "run") return mkh::RunCommand(argc, argv, 2);
+    if (command == "info" && argc > 2 && std::strcmp(argv[2], "--palette") == 0)
+      return mkh::PaletteInfoCommand(argc, argv, 2);
   } catch (const std::exception& e) {
     return Refuse(e.what());
   }

@@ -8,6 +8,7 @@
 
 #include "adm/adm.h"
 #include "suites/access.h"
+#include "suites/app_suites.h"
 #include "suites/handles.h"
 
 namespace mkh {
@@ -45,6 +46,22 @@ std::vector<SuiteEntry> BuildSuiteTable() {
       {kMkContextSuite, kMkContextSuiteVersion, &adm::ContextSuite()},
       {kMkBlocksSuite, kMkBlocksSuiteVersion, &adm::BlocksSuite()},
       {kMkAccessSuite, kMkAccessSuiteVersion, &adm::AccessSuite()},
+      {kMkMenuSuite, kMkMenuSuiteVersion, &adm::MenuSuite()},
+      {kMkNotifierSuite, kMkNotifierSuiteVersion, &adm::AppNotifierSuite()},
+      {kMkPreferenceSuite, kMkPreferenceSuiteVersion, &adm::PreferenceSuite()},
+      {kMkLibSuite, kMkLibSuiteVersion, &LibSuite()},
+      {kMkUserSuite, kMkUserSuiteVersion, &UserSuite()},
+      {kMkFixedMathSuite, kMkFixedMathSuiteVersion, &FixedMathSuite()},
+      {kMkUndoSuite, kMkUndoSuiteVersion, &UndoSuite()},
+      {kMkADMIconSuite, kMkADMIconSuiteVersion, &IconSuite()},
+      {kMkMeshHitSuite, kMkMeshHitSuiteVersion, &MeshHitSuite()},
+      {kMkMeshPatchSuite, kMkMeshPatchSuiteVersion, &MeshPatchSuite()},
+      {kMkArtStyleParserSuite, kMkArtStyleParserSuiteVersion, &ArtStyleParserSuite()},
+      {kMkArtStyleSuite, kMkArtStyleSuiteVersion, &ArtStyleSuite()},
+      {kMkGroupSuite, kMkGroupSuiteVersion, &GroupSuite()},
+      {kMkRandomSuite, kMkRandomSuiteVersion, &RandomSuite()},
+      {kMkDocumentViewSuite, kMkDocumentViewSuiteVersion, &DocumentViewSuite()},
+      {kMkUnicodeStringSuite, kMkUnicodeStringSuiteVersion, &UnicodeStringSuite()},
   };
 }
 

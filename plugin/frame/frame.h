@@ -16,11 +16,11 @@ namespace mkp {
 // The globals block. Allocated zeroed by the host's block allocator at
 // start-up; it lives in the host while the module is unloaded.
 struct PluginGlobals {
-  void* menuItem;
+  MkMenuItemRef menuItem;
   const MkBasicSuite* basicSuite;  // the basic suite of the message that created the palette
   MkDialogRef palette;             // null while no palette exists
   MkAccessRef pluginAccess;        // held while the palette exists
-  void* notifier;
+  MkAppNotifierRef notifier;     // the application-started notifier
 };
 
 // The globals block of the running plug-in; null before start-up and after shut-down.

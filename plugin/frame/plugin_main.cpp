@@ -4,12 +4,11 @@
 // the host. Every other message holds the suite binding while it is handled,
 // and a failure other than the quiet codes is shown to the user before the
 // binding is let go.
-#include <cstdio>
 #include <new>
 
 #include "frame/boundary.h"
 #include "frame/frame.h"
-#include "palette/palette.h"
+#include "frame/ui.h"
 
 namespace mkp {
 
@@ -21,20 +20,15 @@ const MkBasicSuite* gBasic = nullptr;  // the basic suite of the message being h
 // Codes returned to the host without telling the user.
 bool IsQuiet(MkErr err) { return err == kMkNoErr || err == 1 || err == kMkSuiteFailedErr; }
 
-void ReportFailure(MkErr err) {
-  if (!gSuites.admBasic) return;
-  char text[100];
-  std::snprintf(text, sizeof text, "Mesh Kneader: error %d.", int(err));
-  gSuites.admBasic->BasicShowAlert(text);
-}
-
 MkErr OnStartup(MkMessageData* message) {
   void* block = nullptr;
   MkErr err = gSuites.blocks->BlocksAllocate(sizeof(PluginGlobals), "globals", &block);
   if (err != kMkNoErr) return err;
   gGlobals = new (block) PluginGlobals{};
   message->globals = gGlobals;
-  return kMkNoErr;
+  err = AddPluginMenuItem(*message);
+  AddStartupNotifier(*message);
+  return err;
 }
 
 MkErr OnShutdown(MkMessageData* message) {
@@ -52,7 +46,10 @@ MkErr OnShutdown(MkMessageData* message) {
   return err;
 }
 
-MkErr OnAbout(MkMessageData*) { return kMkNoErr; }
+MkErr OnAbout(MkMessageData* message) {
+  ShowAboutDialog(*message);
+  return kMkNoErr;
+}
 
 MkErr OnUnload(MkMessageData* message) {
   message->globals = gGlobals;
@@ -64,11 +61,6 @@ MkErr OnReload(MkMessageData* message) {
   ResetBindingCount();
   return kMkNoErr;
 }
-
-MkErr OnMenuGo(MkMessageData*) { return kMkNoErr; }
-MkErr OnMenuUpdate(MkMessageData*) { return kMkNoErr; }
-
-MkErr OnNotify(MkMessageData* message) { return CreatePalette(*message); }
 
 bool Is(const char* a, const char* b) { return gBasic->IsEqual(a, b) != 0; }
 
@@ -86,11 +78,13 @@ MkErr DispatchBound(const char* caller, const char* selector, MkMessageData* mes
     return kMkNoErr;
   }
   if (Is(caller, kMkMenuCaller)) {
-    if (Is(selector, kMkGoSelector)) return OnMenuGo(message);
-    if (Is(selector, kMkUpdateSelector)) return OnMenuUpdate(message);
+    const auto& menu = *reinterpret_cast<const MkMenuMessage*>(message);
+    if (Is(selector, kMkGoSelector)) return OnMenuGo(menu);
+    if (Is(selector, kMkUpdateSelector)) return OnMenuUpdate(menu);
     return kMkNoErr;
   }
-  if (Is(caller, kMkNotifierCaller) && Is(selector, kMkNotifySelector)) return OnNotify(message);
+  if (Is(caller, kMkNotifierCaller) && Is(selector, kMkNotifySelector))
+    return OnNotify(*reinterpret_cast<const MkNotifierMessage*>(message));
   return kMkNoErr;
 }
 
@@ -100,7 +94,10 @@ MkErr HandleMessage(const char* caller, const char* selector, MkMessageData* mes
 
   MkErr result = BindSuites(gBasic);
   if (result == kMkNoErr) result = Guarded([&] { return DispatchBound(caller, selector, message); });
-  if (!IsQuiet(result)) ReportFailure(result);
+  if (!IsQuiet(result)) Guarded([&] {
+      ReportPluginError(*message, result);
+      return kMkNoErr;
+    });
   UnbindSuites(gBasic);
   return result;
 }

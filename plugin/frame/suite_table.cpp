@@ -1,6 +1,7 @@
 // The suite table and its reference-counted binding.
 //
-// The rows are bound in table order and released in table order. Each row
+// The rows are bound in table order and released in table order; the art and
+// memory suites have two rows each (see frame/suites.h). Each row
 // knows its slot in gSuites through a small store function, so that the
 // host's untyped answer is converted to the slot's own pointer type.
 #include <cstdio>
@@ -28,27 +29,46 @@ struct SuiteRow {
 
 constexpr SuiteRow kSuiteTable[] = {
     {kMkBlocksSuite, kMkBlocksSuiteVersion, Store<&Suites::blocks>},
+    {kMkMdMemorySuite, kMkMdMemorySuiteVersion, Store<&Suites::memoryFirst>},
     {kMkAccessSuite, kMkAccessSuiteVersion, Store<&Suites::access>},
+    {kMkFixedMathSuite, kMkFixedMathSuiteVersion, Store<&Suites::fixedMath>},
+    {kMkArtSuite, kMkArtSuiteVersion, Store<&Suites::artFirst>},
+    {kMkUserSuite, kMkUserSuiteVersion, Store<&Suites::user>},
+    {kMkUndoSuite, kMkUndoSuiteVersion, Store<&Suites::undo>},
+    {kMkLibSuite, kMkLibSuiteVersion, Store<&Suites::lib>},
+    {kMkMenuSuite, kMkMenuSuiteVersion, Store<&Suites::menu>},
+    {kMkNotifierSuite, kMkNotifierSuiteVersion, Store<&Suites::appNotifier>},
     {kMkADMBasicSuite, kMkADMBasicSuiteVersion, Store<&Suites::admBasic>},
     {kMkADMDialogSuite, kMkADMDialogSuiteVersion, Store<&Suites::dialog>},
     {kMkADMItemSuite, kMkADMItemSuiteVersion, Store<&Suites::item>},
+    {kMkADMIconSuite, kMkADMIconSuiteVersion, Store<&Suites::icon>},
     {kMkADMNotifierSuite, kMkADMNotifierSuiteVersion, Store<&Suites::notifier>},
     {kMkADMDialogGroupSuite, kMkADMDialogGroupSuiteVersion, Store<&Suites::dialogGroup>},
     {kMkADMTrackerSuite, kMkADMTrackerSuiteVersion, Store<&Suites::tracker>},
     {kMkArtSuite, kMkArtSuiteVersion, Store<&Suites::art>},
     {kMkPathSuite, kMkPathSuiteVersion, Store<&Suites::path>},
     {kMkMeshSuite, kMkMeshSuiteVersion, Store<&Suites::mesh>},
+    {kMkMeshHitSuite, kMkMeshHitSuiteVersion, Store<&Suites::meshHit>},
     {kMkMeshSelectionSuite, kMkMeshSelectionSuiteVersion, Store<&Suites::selection>},
+    {kMkMeshPatchSuite, kMkMeshPatchSuiteVersion, Store<&Suites::meshPatch>},
     {kMkMeshVertexSuite, kMkMeshVertexSuiteVersion, Store<&Suites::vertex>},
     {kMkMeshSegmentSuite, kMkMeshSegmentSuiteVersion, Store<&Suites::segment>},
     {kMkRasterSuite, kMkRasterSuiteVersion, Store<&Suites::raster>},
     {kMkPathStyleSuite, kMkPathStyleSuiteVersion, Store<&Suites::pathStyle>},
+    {kMkArtStyleParserSuite, kMkArtStyleParserSuiteVersion, Store<&Suites::artStyleParser>},
+    {kMkArtStyleSuite, kMkArtStyleSuiteVersion, Store<&Suites::artStyle>},
+    {kMkGroupSuite, kMkGroupSuiteVersion, Store<&Suites::group>},
     {kMkMdMemorySuite, kMkMdMemorySuiteVersion, Store<&Suites::memory>},
     {kMkRealMathSuite, kMkRealMathSuiteVersion, Store<&Suites::math>},
     {kMkRealBezierSuite, kMkRealBezierSuiteVersion, Store<&Suites::bezier>},
+    {kMkRandomSuite, kMkRandomSuiteVersion, Store<&Suites::random>},
+    {kMkDocumentViewSuite, kMkDocumentViewSuiteVersion, Store<&Suites::documentView>},
     {kMkMatchingArtSuite, kMkMatchingArtSuiteVersion, Store<&Suites::matchingArt>},
+    {kMkUnicodeStringSuite, kMkUnicodeStringSuiteVersion, Store<&Suites::unicodeString>},
     {kMkContextSuite, kMkContextSuiteVersion, Store<&Suites::context>},
+    {kMkPreferenceSuite, kMkPreferenceSuiteVersion, Store<&Suites::preference>},
 };
+static_assert(sizeof kSuiteTable / sizeof kSuiteTable[0] == 39, "the suite table has 39 rows");
 constexpr int kRowCount = int(sizeof kSuiteTable / sizeof kSuiteTable[0]);
 
 int16_t gBindingCount = 0;

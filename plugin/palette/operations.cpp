@@ -12,6 +12,7 @@
 #include "ops/colour/rotate_mesh_colours.h"
 #include "ops/colour/shift_mesh_colours.h"
 #include "ops/handles/align_points.h"
+#include "ops/handles/align_segments_along_path.h"
 #include "ops/selection/select_region_perimeter.h"
 #include "ops/selection/select_region_vertices.h"
 #include "ops/selection/select_rows_columns.h"
@@ -44,6 +45,7 @@ const Registered kOperations[] = {
     {OpId::kSelectRegionPerimeter, [](const Args& a) { return SelectRegionPerimeter(a.at(0), a.at(1), a.at(2)); }},
     {OpId::kSelectRowsColumns, [](const Args& a) { return SelectRowsColumns(a.at(0), a.at(1), a.at(2)); }},
     {OpId::kAlignPoints, [](const Args& a) { return AlignPoints(a.at(0), a.at(1)); }},
+    {OpId::kAlignSegmentsAlongPath, [](const Args& a) { return AlignSegmentsAlongPath(a.at(0), a.at(1)); }},
 };
 
 }  // namespace

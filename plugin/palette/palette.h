@@ -12,6 +12,15 @@ constexpr const char* kPaletteName = "MeshKneaderButtonsDialog";
 constexpr int32_t kPaletteTemplate = 16107;
 constexpr int32_t kPaletteStyle = 3;  // a floating palette that docks in tab groups
 
+// The docking preferences, under the section kPaletteName.
+constexpr const char* kDockGroupKey = "kADM_DPDockGroupStr";
+constexpr const char* kDockCodeKey = "kADM_DPDockCodeStr";
+constexpr const char* kLocationKey = "kADM_DPLocationStr";
+constexpr const char* kSizeKey = "kADM_DPSizeStr";
+constexpr const char* kVisibleKey = "kADM_DPVisibleStr";
+constexpr const char* kDefaultDockGroup = "Kneader_Plug-ins";
+constexpr int32_t kDefaultDockCode = 0x1C00;
+
 // Creates the palette (once) and keeps it in the globals; returns 0.
 MkErr CreatePalette(const MkMessageData& message);
 MkErr OnPaletteInit(MkDialogRef dialog);

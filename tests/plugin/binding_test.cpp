@@ -9,7 +9,9 @@
 
 namespace {
 
-constexpr size_t kTableRows = 21;
+// 39 rows; the art and memory suites are bound in two rows each.
+constexpr size_t kSuiteNames = 37;
+bool BoundTwice(const std::string& name) { return name == kMkArtSuite || name == kMkMdMemorySuite; }
 
 bool LogHas(const std::vector<std::string>& log, const std::string& text) {
   return std::any_of(log.begin(), log.end(), [&](const std::string& line) {
@@ -23,10 +25,12 @@ TEST_F(Binding, OnlyTheFirstHoldBindsAndOnlyTheLastReleases) {
   ASSERT_EQ(mkp::BindSuites(host.Basic()), kMkNoErr);
   EXPECT_EQ(mkp::BindingCount(), 1);
   const auto bound = host.AcquiredSuites();
-  EXPECT_EQ(bound.size(), kTableRows);
-  for (const auto& [name, count] : bound) EXPECT_EQ(count, 1) << name;
+  EXPECT_EQ(bound.size(), kSuiteNames);
+  for (const auto& [name, count] : bound) EXPECT_EQ(count, BoundTwice(name) ? 2 : 1) << name;
   EXPECT_NE(mkp::gSuites.mesh, nullptr);
-  EXPECT_NE(mkp::gSuites.context, nullptr);
+  EXPECT_NE(mkp::gSuites.preference, nullptr);
+  EXPECT_NE(mkp::gSuites.artFirst, nullptr);
+  EXPECT_NE(mkp::gSuites.memoryFirst, nullptr);
 
   EXPECT_EQ(mkp::BindSuites(host.Basic()), kMkNoErr);
   EXPECT_EQ(mkp::BindingCount(), 2);
@@ -42,6 +46,8 @@ TEST_F(Binding, OnlyTheFirstHoldBindsAndOnlyTheLastReleases) {
   EXPECT_TRUE(host.AcquiredSuites().empty());
   EXPECT_EQ(mkp::gSuites.mesh, nullptr);
   EXPECT_EQ(mkp::gSuites.blocks, nullptr);
+  EXPECT_EQ(mkp::gSuites.artFirst, nullptr);
+  EXPECT_EQ(mkp::gSuites.preference, nullptr);
 }
 
 TEST_F(Binding, ARefusedSuiteFailsTheBindingWithAnAlert) {

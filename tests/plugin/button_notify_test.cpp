@@ -8,6 +8,7 @@
 #include "frame/frame.h"
 #include "palette/buttons.h"
 #include "palette/dispatch.h"
+#include "support/plugin_fixture.h"
 
 namespace {
 
@@ -66,9 +67,13 @@ MkADMTrackerSuite RecordingTracker() {
   return s;
 }
 
-class ButtonNotify : public ::testing::Test {
+// The real suites bound over an empty document (so that a dispatched
+// operation finds nothing to change), with the dialog-manager slots replaced
+// by the recording ones.
+class ButtonNotify : public mktest::HostTest {
  protected:
   void SetUp() override {
+    ASSERT_EQ(mkp::BindSuites(host.Basic()), kMkNoErr);
     saved = mkp::gSuites;
     mkp::gSuites.item = &items;
     mkp::gSuites.dialog = &dialogs;
@@ -81,6 +86,8 @@ class ButtonNotify : public ::testing::Test {
   void TearDown() override {
     mkp::SetDispatchObserver(nullptr);
     mkp::gSuites = saved;
+    EXPECT_EQ(mkp::UnbindSuites(host.Basic()), kMkNoErr);
+    ExpectNoLiveHandles();
   }
   void Notify(int32_t itemId, bool userChanged, uint32_t modifiers) {
     gItemId = itemId;

@@ -129,7 +129,8 @@ TEST_F(AdmTest, ModalDialogIsLoggedAndClosedAsIfOkWerePressed) {
   EXPECT_EQ(result, 1);
   EXPECT_EQ(seen.ids, (std::vector<int32_t>{1}));
   ASSERT_EQ(host.Log().size(), 1u);
-  EXPECT_EQ(host.Log()[0], "dialog: Error Dialog: Something failed");
+  // The template's title, then the texts of its static items.
+  EXPECT_EQ(host.Log()[0], "dialog: Plug-in Error: Something failed: Code");
   EXPECT_TRUE(host.Adm().dialogs.empty());
 }
 

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "adm/adm.h"
 #include "document.h"
+#include "resources/resources.h"
 #include "suites/host.h"
 
 namespace mktest {
@@ -19,6 +21,9 @@ const T* Bind(mkh::Host& host, const char* name, int32_t version) {
 
 class SuitesTest : public ::testing::Test {
  public:  // the stale-handle cases reach the suites from free functions
+  // The host builds dialogs from the plug-in's templates.
+  SuitesTest() { host.Adm().resources = MkPluginResources(); }
+
   mkh::Document doc;
   mkh::Host host{&doc};
   const MkMeshSuite* mesh = Bind<MkMeshSuite>(host, kMkMeshSuite, kMkMeshSuiteVersion);

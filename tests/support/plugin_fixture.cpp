@@ -1,8 +1,12 @@
 #include "support/plugin_fixture.h"
 
+#include "adm/adm.h"
 #include "frame/frame.h"
+#include "resources/resources.h"
 
 namespace mktest {
+
+HostTest::HostTest() { host.Adm().resources = MkPluginResources(); }
 
 void HostTest::ExpectNoLiveHandles() {
   EXPECT_EQ(host.LiveHandleCount(), 0) << [&] {

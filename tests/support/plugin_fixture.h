@@ -13,9 +13,12 @@
 
 namespace mktest {
 
-// A document and a host; nothing of the plug-in bound.
+// A document and a host that knows the plug-in's resources (its dialog
+// templates and strings); nothing of the plug-in bound.
 class HostTest : public ::testing::Test {
  protected:
+  HostTest();
+
   mkh::Document doc;
   mkh::Host host{&doc};
 

@@ -45,7 +45,9 @@ void SpreadFrom(const NodeGrid& grid, int32_t i, int32_t j, bool alongI) {
 // A box one node thick: a row (one j) spreads along J, a column (one i)
 // along I, a single node along the axis it was asked for.
 void SpreadAcrossMesh(const NodeGrid& grid, const SelectionBox& box, Travel travel) {
-  const bool alongI = box.iMin != box.iMax ? false : box.jMin != box.jMax ? true : AlongI(travel);
+  bool alongI = AlongI(travel);
+  if (box.iMin != box.iMax) alongI = false;
+  else if (box.jMin != box.jMax) alongI = true;
   if (alongI) {
     for (int32_t j = box.jMin; j <= box.jMax; ++j) SpreadFrom(grid, box.iMin, j, true);
   } else {

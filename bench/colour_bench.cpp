@@ -1,0 +1,245 @@
+// The colour operations through the suites against the same work on plain
+// arrays of colours and selection flags. Each runs on a wholly selected
+// n x n-cell mesh (the selection box is the grid, no scan), which every
+// operation but the pattern fill leaves wholly selected, so each iteration
+// does the full work again. The fill starts each iteration from a 4 x 4-node
+// tile at (1, 1), so it also pays for the selection-box scan.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "document.h"
+#include "frame/frame.h"
+#include "ops/colour/clone_mesh_colours.h"
+#include "ops/colour/fill_mesh_with_pattern.h"
+#include "ops/colour/mirror_mesh_colours.h"
+#include "ops/colour/propagate_mesh_colours.h"
+#include "ops/colour/rotate_mesh_colours.h"
+#include "ops/colour/shift_mesh_colours.h"
+#include "suites/host.h"
+
+namespace {
+
+MkColor Colour(size_t k) { return MkColor{kMkThreeColor, {float(k % 7) / 7, float(k % 11) / 11, float(k % 13) / 13, 0}}; }
+
+// A document with `count` wholly selected n x n-cell meshes, a host over it
+// and the plug-in's suites bound. One host is current at a time, so only the
+// latest shape is kept.
+struct Bench {
+  mkh::Document doc;
+  std::unique_ptr<mkh::Host> host;
+  std::vector<mkh::Art*> meshes;
+  int n = 0;
+
+  Bench(int cells, int count) : n(cells) {
+    host = std::make_unique<mkh::Host>(&doc);
+    for (int k = 0; k < count; ++k) {
+      mkh::Art* art = nullptr;
+      doc.Create(mkh::kMesh, kMkPlaceAboveAll, nullptr, &art);
+      art->mesh.InitGrid(n, n);
+      for (size_t v = 1; v < art->mesh.vertices.size(); ++v) art->mesh.vertices[v].color = Colour(v);
+      doc.SetSelected(*art, true);
+      meshes.push_back(art);
+    }
+    mkp::BindSuites(host->Basic());
+  }
+  ~Bench() { mkp::UnbindSuites(host->Basic()); }
+
+  // The bench of that shape, replacing the previous one. The last one is
+  // left to the end of the process on purpose: unbinding from an exit
+  // handler could run after the host's own statics are gone.
+  static Bench& For(int cells, int count = 1) {
+    static Bench* current = nullptr;
+    if (!current || current->n != cells || int(current->meshes.size()) != count) {
+      delete current;
+      current = new Bench(cells, count);
+    }
+    return *current;
+  }
+};
+
+// One mesh's node colours and selection flags, node (i, j) at j (n + 1) + i.
+struct Arrays {
+  int n;
+  std::vector<MkColor> colours;
+  std::vector<uint8_t> selected;
+  explicit Arrays(int cells) : n(cells), colours(size_t(cells + 1) * (cells + 1)), selected(colours.size(), 1) {
+    for (size_t k = 0; k < colours.size(); ++k) colours[k] = Colour(k);
+  }
+  size_t At(int i, int j) const { return size_t(j) * (n + 1) + i; }
+};
+
+int64_t Nodes(int n) { return int64_t(n + 1) * (n + 1); }
+
+template <class Op>
+void RunOurs(benchmark::State& state, Op op, int count = 1) {
+  Bench& b = Bench::For(int(state.range(0)), count);
+  for (auto _ : state) benchmark::DoNotOptimize(op());
+  state.SetItemsProcessed(state.iterations() * Nodes(b.n));
+}
+
+template <class Work>
+void RunDirect(benchmark::State& state, Work work) {
+  Arrays a(int(state.range(0)));
+  for (auto _ : state) {
+    work(a);
+    benchmark::DoNotOptimize(a.colours.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * Nodes(a.n));
+}
+
+// --- shift along I ----------------------------------------------------------
+
+void BM_ShiftColours_Ours(benchmark::State& state) { RunOurs(state, [] { return mkp::ShiftMeshColours(1, 0); }); }
+
+void BM_ShiftColours_Direct(benchmark::State& state) {
+  RunDirect(state, [](Arrays& a) {
+    for (int j = 0; j <= a.n; ++j) {
+      if (!a.selected[a.At(0, j)]) continue;
+      MkColor carry = a.colours[a.At(a.n, j)];
+      for (int i = 0; i <= a.n; ++i) {
+        a.selected[a.At(i, j)] = 1;
+        std::swap(carry, a.colours[a.At(i, j)]);
+      }
+    }
+  });
+}
+
+// --- mirror along I -----------------------------------------------------------
+
+void BM_MirrorColours_Ours(benchmark::State& state) { RunOurs(state, [] { return mkp::MirrorMeshColours(1); }); }
+
+void BM_MirrorColours_Direct(benchmark::State& state) {
+  RunDirect(state, [](Arrays& a) {
+    for (int j = 0; j <= a.n; ++j)
+      for (int t = 0; t <= (a.n - 1) / 2; ++t) {
+        const size_t p = a.At(t, j), q = a.At(a.n - t, j);
+        if (a.selected[p] && a.selected[q]) std::swap(a.colours[p], a.colours[q]);
+        else a.selected[p] = a.selected[q] = 0;
+      }
+  });
+}
+
+// --- quarter turn -----------------------------------------------------------------
+
+void BM_RotateColours_Ours(benchmark::State& state) { RunOurs(state, [] { return mkp::RotateMeshColours(1); }); }
+
+void BM_RotateColours_Direct(benchmark::State& state) {
+  RunDirect(state, [](Arrays& a) {
+    const int n = a.n;
+    for (uint8_t& s : a.selected) s = 1;
+    for (int b = 0; b <= (n - 1) / 2; ++b)
+      for (int c = 0; c <= n / 2; ++c) {
+        const size_t k[4] = {a.At(c, b), a.At(n - b, c), a.At(n - c, n - b), a.At(b, n - c)};
+        const MkColor first = a.colours[k[0]];
+        for (int m = 0; m < 3; ++m) a.colours[k[m]] = a.colours[k[m + 1]];
+        a.colours[k[3]] = first;
+      }
+  });
+}
+
+// --- propagation along I ----------------------------------------------------------
+
+void BM_PropagateColours_Ours(benchmark::State& state) {
+  RunOurs(state, [] { return mkp::PropagateMeshColours(1, 0); });
+}
+
+void BM_PropagateColours_Direct(benchmark::State& state) {
+  RunDirect(state, [](Arrays& a) {
+    for (int j = 0; j <= a.n; ++j) {
+      const bool on = a.selected[a.At(0, j)];
+      const MkColor colour = a.colours[a.At(0, j)];
+      for (int i = 0; i <= a.n; ++i) {
+        a.selected[a.At(i, j)] = on;
+        if (on) a.colours[a.At(i, j)] = colour;
+      }
+    }
+  });
+}
+
+// --- pattern fill from a 4 x 4-node tile -------------------------------------------
+
+void BM_PatternFill_Ours(benchmark::State& state) {
+  Bench& b = Bench::For(int(state.range(0)));
+  mkh::Mesh& m = b.meshes[0]->mesh;
+  for (auto _ : state) {
+    state.PauseTiming();
+    m.SelectAll(false);
+    m.Select(m.Node(1, 1), true);
+    m.Select(m.Node(4, 4), true);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(mkp::FillMeshWithPattern(0, 0));
+  }
+  b.doc.SetSelected(*b.meshes[0], true);
+  state.SetItemsProcessed(state.iterations() * Nodes(b.n));
+}
+
+void BM_PatternFill_Direct(benchmark::State& state) {
+  Arrays a(int(state.range(0)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (uint8_t& s : a.selected) s = 0;
+    a.selected[a.At(1, 1)] = a.selected[a.At(4, 4)] = 1;
+    state.ResumeTiming();
+    int iMin = a.n, iMax = 0, jMin = a.n, jMax = 0;
+    for (int i = 0; i <= a.n; ++i)
+      for (int j = 0; j <= a.n; ++j)
+        if (a.selected[a.At(i, j)]) {
+          iMin = std::min(iMin, i), iMax = std::max(iMax, i);
+          jMin = std::min(jMin, j), jMax = std::max(jMax, j);
+        }
+    const int wI = iMax - iMin + 1, wJ = jMax - jMin + 1;
+    for (int j = 0; j <= a.n; ++j)
+      for (int i = 0; i <= a.n; ++i) {
+        const int si = (i % wI + (wI - iMin % wI) % wI) % wI + iMin;
+        const int sj = (j % wJ + (wJ - jMin % wJ) % wJ) % wJ + jMin;
+        a.colours[a.At(i, j)] = a.colours[a.At(si, sj)];
+        a.selected[a.At(i, j)] = 1;
+      }
+    benchmark::DoNotOptimize(a.colours.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * Nodes(a.n));
+}
+
+// --- cloning between two whole meshes -------------------------------------------------
+
+void BM_CloneColours_Ours(benchmark::State& state) {
+  RunOurs(state, [] { return mkp::CloneMeshColours(0, 0); }, 2);
+}
+
+void BM_CloneColours_Direct(benchmark::State& state) {
+  Arrays from(int(state.range(0))), onto(int(state.range(0)));
+  for (auto _ : state) {
+    for (size_t k = 0; k < from.colours.size(); ++k) {
+      from.selected[k] = onto.selected[k] = 1;  // the block is both whole boxes
+    }
+    for (int a = 0; a <= from.n; ++a)
+      for (int b = 0; b <= from.n; ++b) {
+        onto.colours[onto.At(a, b)] = from.colours[from.At(a, b)];
+        from.selected[from.At(a, b)] = onto.selected[onto.At(a, b)] = 1;
+      }
+    benchmark::DoNotOptimize(onto.colours.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * Nodes(from.n));
+}
+
+#define MK_COLOUR_SIZES ->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_ShiftColours_Ours) MK_COLOUR_SIZES;
+BENCHMARK(BM_ShiftColours_Direct) MK_COLOUR_SIZES;
+BENCHMARK(BM_MirrorColours_Ours) MK_COLOUR_SIZES;
+BENCHMARK(BM_MirrorColours_Direct) MK_COLOUR_SIZES;
+BENCHMARK(BM_RotateColours_Ours) MK_COLOUR_SIZES;
+BENCHMARK(BM_RotateColours_Direct) MK_COLOUR_SIZES;
+BENCHMARK(BM_PropagateColours_Ours) MK_COLOUR_SIZES;
+BENCHMARK(BM_PropagateColours_Direct) MK_COLOUR_SIZES;
+BENCHMARK(BM_PatternFill_Ours) MK_COLOUR_SIZES;
+BENCHMARK(BM_PatternFill_Direct) MK_COLOUR_SIZES;
+BENCHMARK(BM_CloneColours_Ours) MK_COLOUR_SIZES;
+BENCHMARK(BM_CloneColours_Direct) MK_COLOUR_SIZES;
+
+}  // namespace

@@ -1,0 +1,116 @@
+// The selection shift and the region selection through the host's suites,
+// on n x n meshes, beside the same work done on plain arrays of selection
+// flags. The lead's driver prints the ratio of each BM_X_Ours/N to
+// BM_X_Direct/N.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "document.h"
+#include "frame/frame.h"
+#include "ops/selection/select_region_vertices.h"
+#include "ops/selection/shift_selection.h"
+#include "suites/host.h"
+
+namespace {
+
+// A document with one n x n mesh and the plug-in's suites bound to its host.
+struct Bench {
+  mkh::Document doc;
+  mkh::Host host{&doc};
+  mkh::Art* art = nullptr;
+  explicit Bench(int n) {
+    doc.Create(mkh::kMesh, kMkPlaceAboveAll, nullptr, &art);
+    art->mesh.InitGrid(n, n);
+    mkp::BindSuites(host.Basic());
+  }
+  ~Bench() { mkp::UnbindSuites(host.Basic()); }
+};
+
+// Node flags indexed j * (n + 1) + i.
+struct Flags {
+  int n;
+  std::vector<char> on;
+  explicit Flags(int size) : n(size), on(size_t(size + 1) * (size + 1), 0) {}
+  char& At(int i, int j) { return on[size_t(j) * (n + 1) + i]; }
+};
+
+// Every third node of each row, shifted row by row, so the carried state
+// changes along every line.
+void SelectEveryThird(int n, std::vector<std::pair<int, int>>* nodes) {
+  for (int j = 0; j <= n; ++j)
+    for (int i = j % 3; i <= n; i += 3) nodes->push_back({i, j});
+}
+
+void BM_ShiftSelection_Ours(benchmark::State& state) {
+  const int n = int(state.range(0));
+  Bench bench(n);
+  std::vector<std::pair<int, int>> nodes;
+  SelectEveryThird(n, &nodes);
+  for (auto [i, j] : nodes) bench.art->mesh.Select(bench.art->mesh.Node(i, j), true);
+  for (auto _ : state) benchmark::DoNotOptimize(mkp::ShiftSelection(1, 0));
+  state.SetItemsProcessed(state.iterations() * int64_t(n + 1) * (n + 1));
+}
+
+void BM_ShiftSelection_Direct(benchmark::State& state) {
+  const int n = int(state.range(0));
+  Flags flags(n);
+  std::vector<std::pair<int, int>> nodes;
+  SelectEveryThird(n, &nodes);
+  for (auto [i, j] : nodes) flags.At(i, j) = 1;
+  for (auto _ : state) {
+    for (int j = 0; j <= n; ++j) {
+      char carried = flags.At(n, j);
+      for (int i = 0; i <= n; ++i) std::swap(carried, flags.At(i, j));
+    }
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * int64_t(n + 1) * (n + 1));
+}
+
+// Two nodes near opposite corners span nearly the whole grid.
+void BM_SelectRegionVertices_Ours(benchmark::State& state) {
+  const int n = int(state.range(0));
+  Bench bench(n);
+  bench.art->mesh.Select(bench.art->mesh.Node(1, 1), true);
+  bench.art->mesh.Select(bench.art->mesh.Node(n - 1, n - 1), true);
+  for (auto _ : state) benchmark::DoNotOptimize(mkp::SelectRegionVertices(0));
+  state.SetItemsProcessed(state.iterations() * int64_t(n + 1) * (n + 1));
+}
+
+// The same steps on flags: the box of the selected nodes found line by line
+// (columns, then rows), everything cleared, every line piece inside the box
+// selected (columns, then rows).
+void BM_SelectRegionVertices_Direct(benchmark::State& state) {
+  const int n = int(state.range(0));
+  Flags flags(n);
+  flags.At(1, 1) = flags.At(n - 1, n - 1) = 1;
+  for (auto _ : state) {
+    int iMin = n, iMax = 0, jMin = n, jMax = 0;
+    auto widen = [&](int i, int j) {
+      iMin = std::min(iMin, i), iMax = std::max(iMax, i);
+      jMin = std::min(jMin, j), jMax = std::max(jMax, j);
+    };
+    for (int i = 0; i <= n; ++i)
+      for (int j = 0; j <= n; ++j)
+        if (flags.At(i, j)) widen(i, j);
+    for (int j = 0; j <= n; ++j)
+      for (int i = 0; i <= n; ++i)
+        if (flags.At(i, j)) widen(i, j);
+    std::fill(flags.on.begin(), flags.on.end(), 0);
+    for (int i = iMin; i <= iMax; ++i)
+      for (int j = jMin; j <= jMax; ++j) flags.At(i, j) = 1;
+    for (int j = jMin; j <= jMax; ++j)
+      for (int i = iMin; i <= iMax; ++i) flags.At(i, j) = 1;
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * int64_t(n + 1) * (n + 1));
+}
+
+BENCHMARK(BM_ShiftSelection_Ours)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShiftSelection_Direct)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SelectRegionVertices_Ours)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SelectRegionVertices_Direct)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,262 @@
+// A script is one command a line:
+//   click NAME [alt] [ctrl]   a click on a palette button with those keys held
+//   menu                      the "Mesh Kneader" menu item chosen (the menu is
+//                             opened first, so the item gets its update)
+//   about                     the plug-in's about dialog
+//   reload                    the module unloaded and loaded again between messages
+// Blank lines and lines starting with # are ignored. The whole script is read
+// before the plug-in is loaded, so a bad line changes nothing.
+#include "run_command.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "adm/adm.h"
+#include "buttons.h"
+#include "docfile.h"
+#include "session.h"
+
+namespace mkh {
+namespace {
+
+constexpr int kOk = 0, kRefused = 1, kUsage = 2, kHandlesLeft = 3;
+
+enum class Step { kClick, kMenu, kAbout, kReload };
+
+struct Line {
+  int number = 0;
+  Step step = Step::kClick;
+  int32_t button = 0;
+  uint32_t modifiers = 0;
+};
+
+int Fail(int status, const std::string& why) {
+  std::fprintf(stderr, "mkhost: %s\n", why.c_str());
+  return status;
+}
+
+// One script line; false with the reason.
+bool ParseLine(const std::string& text, Line* line, std::string* why) {
+  std::istringstream in(text);
+  std::vector<std::string> words;
+  for (std::string w; in >> w;) words.push_back(w);
+  const std::string& verb = words[0];
+  if (verb == "menu" || verb == "about" || verb == "reload") {
+    if (words.size() != 1) {
+      *why = verb + " takes nothing after it";
+      return false;
+    }
+    line->step = verb == "menu" ? Step::kMenu : verb == "about" ? Step::kAbout : Step::kReload;
+    return true;
+  }
+  if (verb != "click") {
+    *why = "unknown command \"" + verb + "\" (click, menu, about or reload)";
+    return false;
+  }
+  if (words.size() < 2) {
+    *why = "click needs a button";
+    return false;
+  }
+  line->step = Step::kClick;
+  line->button = ParseButton(words[1]);
+  if (line->button < 0) {
+    *why = "unknown button \"" + words[1] + "\"";
+    return false;
+  }
+  for (size_t k = 2; k < words.size(); ++k) {
+    const uint32_t key = words[k] == "alt" ? kMkAltKey : words[k] == "ctrl" ? kMkCtrlKey : 0;
+    if (!key || (line->modifiers & key)) {
+      *why = "click takes alt and ctrl at most once each, not \"" + words[k] + "\"";
+      return false;
+    }
+    line->modifiers |= key;
+  }
+  return true;
+}
+
+// The script's lines; false (with the reason, naming the line) on the first bad one.
+bool ReadScript(const std::string& path, std::vector<Line>* lines, std::string* why) {
+  std::ifstream in(path);
+  if (!in) {
+    *why = "cannot read the script " + path;
+    return false;
+  }
+  std::string text;
+  for (int number = 1; std::getline(in, text); ++number) {
+    const size_t first = text.find_first_not_of(" \t\r");
+    if (first == std::string::npos || text[first] == '#') continue;
+    Line line;
+    line.number = number;
+    std::string reason;
+    if (!ParseLine(text, &line, &reason)) {
+      *why = path + ":" + std::to_string(number) + ": " + reason;
+      return false;
+    }
+    lines->push_back(line);
+  }
+  return true;
+}
+
+struct RunArgs {
+  std::vector<std::string> operands;
+  std::string out;
+  bool checkHandles = false;
+  std::string error;
+};
+
+RunArgs ParseRunArgs(int argc, char** argv, int first) {
+  RunArgs a;
+  for (int k = first; k < argc; ++k) {
+    const std::string s = argv[k];
+    if (s == "-o") {
+      if (k + 1 >= argc) a.error = "-o needs a file";
+      else a.out = argv[++k];
+    } else if (s == "--check-handles") {
+      a.checkHandles = true;
+    } else if (s.size() > 1 && s[0] == '-') {
+      a.error = "unknown option " + s;
+    } else {
+      a.operands.push_back(s);
+    }
+  }
+  return a;
+}
+
+bool CheckHandlesWanted(const RunArgs& a) {
+  const char* env = std::getenv("MKHOST_CHECK_HANDLES");
+  return a.checkHandles || (env && std::strcmp(env, "1") == 0);
+}
+
+// UTF-16 to UTF-8, line breaks written as \n so that a tooltip stays on one line.
+std::string OneLineUtf8(const std::u16string& text) {
+  std::string out;
+  for (size_t k = 0; k < text.size(); ++k) {
+    uint32_t c = text[k];
+    if (c >= 0xD800 && c < 0xDC00 && k + 1 < text.size() && text[k + 1] >= 0xDC00 && text[k + 1] < 0xE000)
+      c = 0x10000 + ((c - 0xD800) << 10) + (text[++k] - 0xDC00);
+    if (c == '\n') out += "\\n";
+    else if (c < 0x80) out += char(c);
+    else if (c < 0x800) out += {char(0xC0 | (c >> 6)), char(0x80 | (c & 0x3F))};
+    else if (c < 0x10000) out += {char(0xE0 | (c >> 12)), char(0x80 | ((c >> 6) & 0x3F)), char(0x80 | (c & 0x3F))};
+    else
+      out += {char(0xF0 | (c >> 18)), char(0x80 | ((c >> 12) & 0x3F)), char(0x80 | ((c >> 6) & 0x3F)),
+              char(0x80 | (c & 0x3F))};
+  }
+  return out;
+}
+
+}  // namespace
+
+int RunCommand(int argc, char** argv, int first) {
+  const RunArgs a = ParseRunArgs(argc, argv, first);
+  if (!a.error.empty()) return Fail(kUsage, a.error);
+  if (a.operands.size() != 2) return Fail(kUsage, "run takes a script and a document: mkhost run SCRIPT FILE [-o OUT]");
+  std::vector<Line> lines;
+  std::string error;
+  if (!ReadScript(a.operands[0], &lines, &error)) return Fail(kUsage, error);
+
+  const std::string& file = a.operands[1];
+  Document doc;
+  if (!LoadDocument(file, &doc, &error)) return Fail(kRefused, error);
+  Session session(&doc);
+  if (!session.Open(&error)) return Fail(kRefused, error);
+  session.Start();
+  Host& host = session.host();
+  Module& module = session.module();
+  const bool checkHandles = CheckHandlesWanted(a);
+  int status = kOk;
+  std::string why;
+  for (const Line& line : lines) {
+    const std::string where = "line " + std::to_string(line.number) + ": ";
+    switch (line.step) {
+      case Step::kClick:
+        if (!host.Click(kPaletteDialog, line.button, line.modifiers)) {
+          status = kRefused;
+          why = where + "the palette is not open: the plug-in did not create it";
+        }
+        break;
+      case Step::kMenu: {
+        MkMenuItemRef item = module.MenuItem(host);
+        if (!item) {
+          status = kRefused;
+          why = where + "the plug-in added no menu item";
+          break;
+        }
+        module.MenuUpdate(host, item);
+        module.MenuGo(host, item);
+        module.MenuUpdate(host, item);
+        break;
+      }
+      case Step::kAbout:
+        module.Send(host, kMkInterfaceCaller, kMkAboutSelector);
+        break;
+      case Step::kReload: {
+        bool unloaded = false;
+        if (!module.UnloadAndReload(host, &unloaded, &error)) {
+          status = kRefused;
+          why = where + error;
+        } else if (!unloaded) {
+          std::fprintf(stderr, "mkhost: %sreload: the plug-in holds itself loaded; it stays loaded\n", where.c_str());
+        }
+        break;
+      }
+    }
+    session.FlushLog();
+    if (status != kOk) break;
+    if (checkHandles && line.step == Step::kClick) {
+      const std::string left = session.LiveHandles();
+      if (!left.empty()) {
+        status = kHandlesLeft;
+        why = where + "host handles still alive after the click:" + left;
+        break;
+      }
+    }
+  }
+  if (module.Loaded()) session.Shutdown();
+  if (status != kOk) return Fail(status, why);
+  if (!SaveDocument(doc, a.out.empty() ? file : a.out, &error)) return Fail(kRefused, error);
+  return kOk;
+}
+
+int PaletteInfoCommand(int argc, char** argv, int first) {
+  if (argc - first != 1 || std::strcmp(argv[first], "--palette") != 0)
+    return Fail(kUsage, "info --palette takes nothing else");
+  Document doc;
+  Session session(&doc);
+  std::string error;
+  if (!session.Open(&error)) return Fail(kRefused, error);
+  session.Start();
+  Host& host = session.host();
+  Module& module = session.module();
+  if (MkMenuItemRef item = module.MenuItem(host)) module.MenuUpdate(host, item);
+  session.FlushLog();
+  const adm::Dialog* palette = host.Adm().DialogByName(kPaletteDialog);
+  if (!palette) {
+    session.Shutdown();
+    return Fail(kRefused, "the palette is not open: the plug-in did not create it");
+  }
+  std::printf("palette \"%s\" (dialog %s, template %d, style %d)\n", palette->title.c_str(), palette->name.c_str(),
+              int(palette->templateId), int(palette->style));
+  std::printf("visible: %s\n", palette->visible ? "yes" : "no");
+  std::printf("docking: group \"%s\", position code %d\n", palette->groupName.c_str(), int(palette->groupPosition));
+  const MkADMRect& b = palette->bounds;
+  std::printf("bounds: %d %d %d %d\n", int(b.left), int(b.top), int(b.right), int(b.bottom));
+  for (const auto& m : host.Adm().menuItems)
+    std::printf("menu: %s > %s%s\n", m->group.c_str(), m->text.c_str(), m->checked ? " [checked]" : "");
+  for (const auto& item : palette->items) {
+    std::printf("button %d at %d %d:", int(item->id), int(item->bounds.left), int(item->bounds.top));
+    if (item->picture) std::printf(" picture %d", int(item->picture));
+    else std::printf(" no picture");
+    if (!item->tooltip.empty()) std::printf(" \"%s\"", OneLineUtf8(item->tooltip).c_str());
+    std::printf("\n");
+  }
+  session.Shutdown();
+  return kOk;
+}
+
+}  // namespace mkh

@@ -1,0 +1,145 @@
+// libpng reports a fault by a long jump out of its own code to the point set
+// with setjmp. The two functions that call libpng under such a point hold
+// only plain values, so the jump skips no destructor; everything that owns
+// memory lives in ReadPng, which never calls setjmp.
+#include "png_read.h"
+
+#include <png.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <memory>
+
+namespace mkh {
+namespace {
+
+// Where the error callback leaves libpng's message; plain data.
+struct Fault {
+  char message[200] = "";
+};
+
+void OnError(png_structp png, png_const_charp message) {
+  Fault* fault = static_cast<Fault*>(png_get_error_ptr(png));
+  std::snprintf(fault->message, sizeof fault->message, "%s", message ? message : "unknown fault");
+  png_longjmp(png, 1);
+}
+
+void OnWarning(png_structp, png_const_charp) {}
+
+struct Header {
+  png_uint_32 width = 0, height = 0;
+  int channels = 0, depth = 0;
+  png_size_t rowBytes = 0;
+};
+
+// Reads the header and asks for 8-bit grey or RGB, with alpha where the file
+// has it (also from a transparency chunk).
+bool ReadHeader(png_structp png, png_infop info, Header* header) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_read_info(png, info);
+  const int type = png_get_color_type(png, info);
+  const int depth = png_get_bit_depth(png, info);
+  if (depth == 16) png_set_scale_16(png);
+  if (type == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+  if (type == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
+  if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
+  png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  header->width = png_get_image_width(png, info);
+  header->height = png_get_image_height(png, info);
+  header->channels = png_get_channels(png, info);
+  header->depth = png_get_bit_depth(png, info);
+  header->rowBytes = png_get_rowbytes(png, info);
+  return true;
+}
+
+bool ReadRows(png_structp png, png_infop info, png_bytepp rows) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_read_image(png, rows);
+  png_read_end(png, info);
+  return true;
+}
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+// Owns libpng's read structures.
+class PngReader {
+ public:
+  PngReader() {
+    png_ = png_create_read_struct(PNG_LIBPNG_VER_STRING, &fault_, OnError, OnWarning);
+    if (png_) info_ = png_create_info_struct(png_);
+  }
+  ~PngReader() {
+    if (png_) png_destroy_read_struct(&png_, &info_, nullptr);
+  }
+  PngReader(const PngReader&) = delete;
+  PngReader& operator=(const PngReader&) = delete;
+
+  bool Ready() const { return png_ && info_; }
+  png_structp Png() const { return png_; }
+  png_infop Info() const { return info_; }
+  const char* Message() const { return fault_.message; }
+
+ private:
+  Fault fault_;
+  png_structp png_ = nullptr;
+  png_infop info_ = nullptr;
+};
+
+}  // namespace
+
+bool ReadPng(const std::string& path, PngPixels* out, std::string* error) {
+  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+  if (!file) {
+    *error = path + ": cannot be opened";
+    return false;
+  }
+  png_byte signature[8] = {};
+  if (std::fread(signature, 1, sizeof signature, file.get()) != sizeof signature ||
+      png_sig_cmp(signature, 0, sizeof signature) != 0) {
+    *error = path + ": not a PNG file";
+    return false;
+  }
+  PngReader reader;
+  if (!reader.Ready()) {
+    *error = path + ": out of memory";
+    return false;
+  }
+  png_init_io(reader.Png(), file.get());
+  png_set_sig_bytes(reader.Png(), sizeof signature);
+  png_set_user_limits(reader.Png(), kMaxPngSide, kMaxPngSide);
+
+  Header header;
+  if (!ReadHeader(reader.Png(), reader.Info(), &header)) {
+    *error = path + ": damaged or truncated PNG (" + reader.Message() + ")";
+    return false;
+  }
+  if ((long long)header.width * header.height > kMaxPngPixels) {
+    *error = path + ": more than " + std::to_string(kMaxPngPixels) + " pixels";
+    return false;
+  }
+  if (header.depth != 8 || header.channels < 1 || header.channels > 4 ||
+      header.rowBytes != png_size_t(header.width) * header.channels) {
+    *error = path + ": unsupported PNG layout";
+    return false;
+  }
+
+  PngPixels image;
+  image.width = int(header.width);
+  image.height = int(header.height);
+  image.space = header.channels <= 2 ? kSpaceGray : kSpaceRgb;
+  image.alpha = header.channels == 2 || header.channels == 4;
+  image.pixels.resize(size_t(header.rowBytes) * header.height);
+  std::vector<png_bytep> rows(header.height);
+  for (png_uint_32 r = 0; r < header.height; ++r) rows[r] = image.pixels.data() + size_t(r) * header.rowBytes;
+  if (!ReadRows(reader.Png(), reader.Info(), rows.data())) {
+    *error = path + ": damaged or truncated PNG (" + reader.Message() + ")";
+    return false;
+  }
+  *out = std::move(image);
+  return true;
+}
+
+}  // namespace mkh

@@ -1,0 +1,36 @@
+// The plug-in's resources: the property list, the dialog templates, the
+// string list of error texts, the buttons' tooltips and their 32 x 32
+// pictures. The host reads them through MkPluginResources.
+#pragma once
+
+#include <cstdint>
+
+#include "mk_sdk.h"
+
+// The one exported function besides PluginMain.
+extern "C" __attribute__((visibility("default"))) const MkResourceTable* MkPluginResources(void);
+
+namespace mkp {
+
+// The property list of resource 16000, byte for byte.
+extern const unsigned char kPropertyList[];
+extern const int32_t kPropertyListSize;
+
+// The dialog templates 16050 (about), 16051 (error) and 16107 (the palette).
+const MkDialogTemplate& AboutTemplate();
+const MkDialogTemplate& ErrorTemplate();
+const MkDialogTemplate& PaletteTemplate();
+
+// The string list 16050: entry k is string resource 16050 + k.
+constexpr int32_t kStringListFirst = 16050;
+constexpr int kStringCount = 13;
+extern const char* const kStrings[kStringCount];
+
+// A button picture: 32 x 32 RGBA, rows from the top.
+constexpr int kPictureBytes = kMkPictureSize * kMkPictureSize * 4;
+constexpr int kPictureCount = 32;
+// The picture ids that have a drawing, and the drawing of picture k of that list.
+extern const int32_t kPictureIds[kPictureCount];
+const unsigned char* Picture(int k);
+
+}  // namespace mkp
