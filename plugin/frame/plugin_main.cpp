@@ -1,9 +1,11 @@
 // The entry point: every host message arrives here.
 //
 // "SP Access" messages only move the globals block between the module and
-// the host. Every other message holds the suite binding while it is handled,
-// and a failure other than the quiet codes is shown to the user before the
-// binding is let go.
+// the host. Every other message holds the suite binding while it is handled
+// (start-up, about and shut-down here; the menu item and the notifier in
+// frame/menu.cpp), and a failure other than the quiet codes is shown to the
+// user through the error dialog (frame/dialogs.cpp) before the binding is
+// let go.
 #include <new>
 
 #include "frame/boundary.h"
@@ -94,10 +96,12 @@ MkErr HandleMessage(const char* caller, const char* selector, MkMessageData* mes
 
   MkErr result = BindSuites(gBasic);
   if (result == kMkNoErr) result = Guarded([&] { return DispatchBound(caller, selector, message); });
-  if (!IsQuiet(result)) Guarded([&] {
+  if (!IsQuiet(result)) {
+    Guarded([&] {
       ReportPluginError(*message, result);
       return kMkNoErr;
     });
+  }
   UnbindSuites(gBasic);
   return result;
 }
