@@ -55,20 +55,94 @@ inline MkRealPoint ToReal(Pt p) { return {MkReal(p.x), MkReal(p.y)}; }
 bool ValidColor(const MkColor& c);
 
 // Live art of the current host's document.
-MkErr FindArt(MkArtHandle h, Art** out);
+inline MkErr FindArt(MkArtHandle h, Art** out) {
+  Host* host = Host::Current();
+  if (!host) return kMkBadHandleErr;
+  return host->Arts().Find(h, out);
+}
+
 // Live art of one type; kMkBadHandleErr for art of another type.
-MkErr FindArtOfType(MkArtHandle h, int type, Art** out);
+inline MkErr FindArtOfType(MkArtHandle h, int type, Art** out) {
+  Art* art = nullptr;
+  MkErr err = FindArt(h, &art);
+  if (err != kMkNoErr) return err;
+  if (art->type != type) return kMkBadHandleErr;
+  *out = art;
+  return kMkNoErr;
+}
+
+// The mesh art a vertex, segment or selection handle was made for. The host
+// filled that pointer itself from a checked art handle, and art records live
+// as long as the document, so only the art's state needs a look.
+inline MkErr CheckMeshArt(const Art* art) {
+  if (!art) return kMkBadHandleErr;
+  if (!art->alive) return kMkGoneErr;
+  return art->type == kMesh ? kMkNoErr : kMkBadHandleErr;
+}
+
+// The current host's handle table, or null when no host is current.
+inline Handles* CurrentHandles() { return detail::gCurrentHandles; }
 
 // A live vertex handle whose mesh is alive; with needVertex also its vertex
 // (kMkGoneErr when it was removed, kMkBadHandleErr for an iterator at its end).
-MkErr FindVertex(MkMeshVertex h, VertexHandle** out, bool needVertex = true);
+inline MkErr FindVertex(MkMeshVertex h, VertexHandle** out, bool needVertex = true) {
+  Handles* handles = CurrentHandles();
+  if (!handles || !h) return kMkBadHandleErr;
+  VertexHandle* r = nullptr;
+  MkErr err = handles->vertices.Find(h, &r);
+  if (err != kMkNoErr) return err;
+  if ((err = CheckMeshArt(r->art)) != kMkNoErr) return err;
+  if (needVertex) {
+    if (r->atEnd) return kMkBadHandleErr;
+    if (!r->art->mesh.Alive(r->id)) return kMkGoneErr;
+  }
+  *out = r;
+  return kMkNoErr;
+}
+
 // Likewise for segments (kMkBadHandleErr for a walk past its end).
-MkErr FindSegment(MkMeshSegment h, SegmentHandle** out, bool needSegment = true);
-MkErr FindSelection(MkMeshSelection h, SelectionHandle** out);
+inline MkErr FindSegment(MkMeshSegment h, SegmentHandle** out, bool needSegment = true) {
+  Handles* handles = CurrentHandles();
+  if (!handles || !h) return kMkBadHandleErr;
+  SegmentHandle* r = nullptr;
+  MkErr err = handles->segments.Find(h, &r);
+  if (err != kMkNoErr) return err;
+  if ((err = CheckMeshArt(r->art)) != kMkNoErr) return err;
+  if (needSegment) {
+    if (r->atEnd) return kMkBadHandleErr;
+    if (!r->art->mesh.SegAlive(r->ref.id)) return kMkGoneErr;
+  }
+  *out = r;
+  return kMkNoErr;
+}
+
+inline MkErr FindSelection(MkMeshSelection h, SelectionHandle** out) {
+  Handles* handles = CurrentHandles();
+  if (!handles || !h) return kMkBadHandleErr;
+  SelectionHandle* r = nullptr;
+  MkErr err = handles->selections.Find(h, &r);
+  if (err != kMkNoErr) return err;
+  if ((err = CheckMeshArt(r->art)) != kMkNoErr) return err;
+  *out = r;
+  return kMkNoErr;
+}
 
 // New handles of the current host (with bad_alloc on exhaustion).
-MkMeshVertex NewVertex(Art* art, VertexId id);
-MkMeshSegment NewSegment(Art* art, SegRef ref);
+inline MkMeshVertex NewVertex(Art* art, VertexId id) {
+  VertexHandle* r = CurrentHandles()->vertices.Acquire();
+  r->art = art;
+  r->id = id;
+  r->atEnd = id == kNoVertex;
+  return reinterpret_cast<MkMeshVertex>(r);
+}
+
+inline MkMeshSegment NewSegment(Art* art, SegRef ref) {
+  SegmentHandle* r = CurrentHandles()->segments.Acquire();
+  r->art = art;
+  r->ref = ref;
+  r->atEnd = ref.id == kNoSegment;
+  return reinterpret_cast<MkMeshSegment>(r);
+}
 
 // The suite tables.
 const MkMeshSuite& MeshSuite();

@@ -22,19 +22,10 @@ void ArtRegistry::Sync() {
   for (; synced_ < doc_->pool.size(); ++synced_) known_.insert(doc_->pool[synced_].get());
 }
 
-MkErr ArtRegistry::Find(MkArtHandle h, Art** out) {
-  if (!h) return kMkBadHandleErr;
-  // Operations ask about the same art over and over; art once known stays
-  // known (records are never freed), so the last one found needs no lookup.
-  if (h != last_ && (!known_.count(h) || doc_->pool.size() != synced_)) {
-    Sync();
-    if (!known_.count(h)) return kMkBadHandleErr;
-  }
-  last_ = h;
-  Art* art = reinterpret_cast<Art*>(h);
-  if (!art->alive) return kMkGoneErr;
-  *out = art;
-  return kMkNoErr;
+bool ArtRegistry::Known(MkArtHandle h) {
+  if (known_.count(h) && doc_->pool.size() == synced_) return true;
+  Sync();
+  return known_.count(h) != 0;
 }
 
 }  // namespace mkh

@@ -178,9 +178,21 @@ class ArtRegistry {
   explicit ArtRegistry(Document* doc) : doc_(doc) {}
   // kMkNoErr with *out; kMkBadHandleErr when h is not art of the document;
   // kMkGoneErr when the art was disposed.
-  MkErr Find(MkArtHandle h, Art** out);
+  MkErr Find(MkArtHandle h, Art** out) {
+    if (!h) return kMkBadHandleErr;
+    // Operations ask about the same art over and over; art once known stays
+    // known (records are never freed), so the last one found needs no lookup.
+    if (h != last_ && !Known(h)) return kMkBadHandleErr;
+    last_ = h;
+    Art* art = reinterpret_cast<Art*>(h);
+    if (!art->alive) return kMkGoneErr;
+    *out = art;
+    return kMkNoErr;
+  }
 
  private:
+  // Whether h is art of the document, syncing with the pool when needed.
+  bool Known(MkArtHandle h);
   void Sync();
   Document* doc_;
   std::unordered_set<const void*> known_;

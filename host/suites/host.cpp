@@ -12,9 +12,13 @@
 #include "suites/handles.h"
 
 namespace mkh {
-namespace {
 
-Host* gCurrent = nullptr;
+namespace detail {
+Host* gCurrentHost = nullptr;
+Handles* gCurrentHandles = nullptr;
+}  // namespace detail
+
+namespace {
 
 struct SuiteEntry {
   const char* name;
@@ -127,14 +131,16 @@ Host::Host(Document* doc)
       handles_(std::make_unique<Handles>()),
       arts_(std::make_unique<ArtRegistry>(doc)) {
   adm_->log = &log_;
-  gCurrent = this;
+  detail::gCurrentHost = this;
+  detail::gCurrentHandles = handles_.get();
 }
 
 Host::~Host() {
-  if (gCurrent == this) gCurrent = nullptr;
+  if (detail::gCurrentHost == this) {
+    detail::gCurrentHost = nullptr;
+    detail::gCurrentHandles = nullptr;
+  }
 }
-
-Host* Host::Current() { return gCurrent; }
 
 const MkBasicSuite* Host::Basic() const { return &kBasic; }
 

@@ -81,4 +81,12 @@ class Host {
   std::map<std::string, int> acquired_;
 };
 
+namespace detail {
+// The current host and its handle table, read by every suite call.
+extern Host* gCurrentHost;
+extern Handles* gCurrentHandles;
+}  // namespace detail
+
+inline Host* Host::Current() { return detail::gCurrentHost; }
+
 }  // namespace mkh

@@ -44,7 +44,9 @@ class Cli : public ::testing::Test {
   Outcome Mkhost(const std::string& args, const std::string& env = "") {
     Outcome r;
     fs::path out = dir_ / "stdout", err = dir_ / "stderr";
-    std::string cmd = env + " " + MK_MKHOST + std::string(" ") + args + " >" + out.string() + " 2>" + err.string();
+    // The preferences stay in the test's folder, not the user's.
+    std::string cmd = "MKHOST_PREFS=" + (dir_ / "prefs.json").string() + " " + env + " " + MK_MKHOST +
+                      std::string(" ") + args + " >" + out.string() + " 2>" + err.string();
     int raw = std::system(cmd.c_str());
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     r.out = Slurp(out);
