@@ -136,7 +136,8 @@ void State::DefaultNotify(Item* item) {
 
 bool State::Click(const std::string& dialogName, int32_t itemId, uint32_t eventModifiers) {
   Dialog* d = DialogByName(dialogName);
-  if (!d) return false;
+  // A hidden dialog cannot be clicked, as on screen.
+  if (!d || !d->visible) return false;
   Item* item = d->ItemById(itemId);
   if (!item) return false;
   Notify(item, kMkUserChangedNotifier, eventModifiers);

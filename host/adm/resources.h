@@ -16,8 +16,8 @@ const MkResource* FindResource(const MkResourceTable* table, int32_t type, int32
 
 // True when the table holds the property list 16000 of a plug-in this host
 // can run: one header {1, version 0, 3 properties} and the properties kind
-// "SPEA", interface version 2 and the entry point "PluginMain", all of vendor
-// "ADBE". Otherwise false with what is wrong.
+// "SPEA", interface version 2 and the entry point "PluginMain", all of the
+// host's vendor code. Otherwise false with what is wrong.
 bool CheckPropertyList(const MkResourceTable* table, std::string* why);
 
 // Texts of the table.

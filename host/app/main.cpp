@@ -31,6 +31,7 @@ const char kUsageText[] =
     "  mkhost render FILE -o OUT.png [--width PX] [--height PX] [--view X0 Y0 X1 Y1]\n"
     "  mkhost export-svg FILE -o OUT.svg [--view X0 Y0 X1 Y1]\n"
     "  mkhost import-svg IN.svg -o FILE\n"
+    "  mkhost place IMAGE.png FILE [-o OUT] [--matrix A B C D TX TY]\n"
     "BUTTON is a button id (1000..1035) or a name:";
 
 int Usage(const std::string& why) {
@@ -118,7 +119,7 @@ int Click(const Args& a) {
   session.FlushLog();
   std::string left = CheckHandlesWanted(a) ? session.LiveHandles() : "";
   session.Shutdown();
-  if (!clicked) return Refuse("the palette is not open: the plug-in did not create it");
+  if (!clicked) return Refuse(session.host().ClickRefusal(mkh::kPaletteDialog));
   if (!left.empty()) {
     std::fprintf(stderr, "mkhost: host handles still alive after the click:%s\n", left.c_str());
     return kHandlesLeft;

@@ -177,7 +177,7 @@ int RunCommand(int argc, char** argv, int first) {
       case Step::kClick:
         if (!host.Click(kPaletteDialog, line.button, line.modifiers)) {
           status = kRefused;
-          why = where + "the palette is not open: the plug-in did not create it";
+          why = where + host.ClickRefusal(kPaletteDialog);
         }
         break;
       case Step::kMenu: {

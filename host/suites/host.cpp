@@ -203,4 +203,11 @@ bool Host::Click(const std::string& dialogName, int32_t itemId, uint32_t modifie
   }
 }
 
+std::string Host::ClickRefusal(const std::string& dialogName) const {
+  const adm::Dialog* d = adm_->DialogByName(dialogName);
+  if (!d) return "the palette is not open: the plug-in did not create it";
+  if (!d->visible) return "the palette is hidden: show it with the menu item first";
+  return "the palette has no such button";
+}
+
 }  // namespace mkh

@@ -58,8 +58,10 @@ class Host {
   // A click on item itemId of the dialog named dialogName, with the modifier
   // state of the click (kMkAltKey | kMkCtrlKey): the host calls the item's
   // notify procedure with a user-changed notifier, or its default handling
-  // when it has none. False when no such dialog or item exists.
+  // when it has none. False when no such dialog or item exists, or the
+  // dialog is hidden (ClickRefusal says which).
   bool Click(const std::string& dialogName, int32_t itemId, uint32_t modifiers);
+  std::string ClickRefusal(const std::string& dialogName) const;
   // Alerts and modal dialogs as "dialog: TITLE: TEXT" lines, in order.
   std::vector<std::string>& Log() { return log_; }
 

@@ -2,7 +2,7 @@
 // layout: a 16-bit value 1, a 32-bit version 0, a 32-bit count 3, then three
 // properties {vendor, key, id 0, data length, data}. Every number is
 // little-endian, so each four-character code is stored with its characters
-// reversed ("ADBE" is stored "EBDA").
+// reversed in the bytes below.
 #include "resources/resources.h"
 
 namespace mkp {

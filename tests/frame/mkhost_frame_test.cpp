@@ -83,8 +83,10 @@ TEST_F(Mkhost, AScriptRunsClicksMenuAboutAndReloadInOneSession) {
       "menu\n"
       "about\n"
       "  reload\n"
+      "menu\n"
       "click filter-selection\n"
-      "click 1024 alt ctrl\n");
+      "click 1024 alt ctrl\n"
+      "menu\n");
   Outcome r = Run("run " + script + " " + P("doc.json") + " -o " + P("out.json") + " --check-handles");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.err.find("dialog: About This Plug-in: "), std::string::npos) << r.err;
@@ -93,6 +95,14 @@ TEST_F(Mkhost, AScriptRunsClicksMenuAboutAndReloadInOneSession) {
   // The menu hid the palette: shut-down stored that.
   const std::string prefs = Slurp(P("prefs.json"));
   EXPECT_NE(prefs.find("\"kADM_DPVisibleStr\": false"), std::string::npos) << prefs;
+}
+
+TEST_F(Mkhost, AHiddenPaletteCannotBeClicked) {
+  const std::string before = Slurp(P("doc.json"));
+  Outcome r = Run("run " + Script("menu\nclick filter-selection\n") + " " + P("doc.json"));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("line 2: the palette is hidden"), std::string::npos) << r.err;
+  EXPECT_EQ(Slurp(P("doc.json")), before);
 }
 
 TEST_F(Mkhost, ABadScriptLineIsRefusedWithItsNumberBeforeAnythingRuns) {

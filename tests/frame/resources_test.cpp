@@ -30,7 +30,7 @@ Bytes FromHex(const char* hex) {
 }
 
 // 1, version 0, three properties; then kind SPEA, ivrs 2 and wx86 "PluginMain"
-// with two zero bytes, each of vendor ADBE; codes stored little-endian.
+// with two zero bytes, each of the host's vendor code; codes stored little-endian.
 const Bytes kExpected = FromHex(
     "0100 00000000 03000000 "
     "45424441 646e696b 00000000 04000000 41455053 "
