@@ -21,6 +21,7 @@
 #include <optional>
 #include <vector>
 
+#include "mesh/angles.h"
 #include "mesh/axis_segments.h"
 #include "mesh/line_walk.h"
 #include "mesh/mesh.h"
@@ -33,8 +34,6 @@ namespace mkp {
 
 namespace {
 
-constexpr MkReal kPi = 3.14159265358979323846f;
-constexpr MkReal kTwoPi = 2 * kPi;
 
 // The selected line: a row (along I) or a column (along J) and the
 // positions of its end nodes along it, first < last.
@@ -270,16 +269,6 @@ MkReal AxisAngle(MkMeshVertex node, const MkRealPoint& anchor, const AxisSegment
   MkReal theta = forward ? PointAngle(anchor, end) : MkReal(PointAngle(anchor, end) + kPi);
   if (theta > kPi) theta -= kTwoPi;
   return theta;
-}
-
-// The wrap steps of the right-angle handles: a difference of two angles
-// brought into -pi .. pi.
-MkReal WrapDifference(MkReal d) {
-  if (d >= kTwoPi) d -= kTwoPi;
-  if (d <= -kTwoPi) d += kTwoPi;
-  if (d > kPi) d -= kTwoPi;
-  if (d < -kPi) d += kTwoPi;
-  return d;
 }
 
 bool OnAxis(const AxisSegments& segments, int32_t axis, int32_t k) {

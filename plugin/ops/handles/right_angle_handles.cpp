@@ -15,26 +15,13 @@
 #include <initializer_list>
 #include <utility>
 
+#include "mesh/angles.h"
 #include "mesh/axis_segments.h"
 #include "mesh/mesh.h"
 
 namespace mkp {
 
 namespace {
-
-constexpr MkReal kPi = 3.14159265358979323846f;
-constexpr MkReal kTwoPi = 2 * kPi;
-constexpr MkReal kHalfPi = kPi / 2;
-
-// The four wrap steps: a difference of two angles in -2pi .. 2pi (or a
-// little beyond) brought into -pi .. pi.
-MkReal WrapDifference(MkReal d) {
-  if (d >= kTwoPi) d -= kTwoPi;
-  if (d <= -kTwoPi) d += kTwoPi;
-  if (d > kPi) d -= kTwoPi;
-  if (d < -kPi) d += kTwoPi;
-  return d;
-}
 
 MkRealPoint PolarFrom(const MkRealPoint& anchor, MkReal length, MkReal angle) {
   MkRealPoint offset{}, end{};
