@@ -1,9 +1,11 @@
 #include "adm/adm.h"
 
 #include "adm/resources.h"
+#include "suites/host.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace mkh {
 namespace adm {
@@ -141,6 +143,19 @@ bool State::Click(const std::string& dialogName, int32_t itemId, uint32_t eventM
   Item* item = d->ItemById(itemId);
   if (!item) return false;
   Notify(item, kMkUserChangedNotifier, eventModifiers);
+  return true;
+}
+
+State* CurrentState() {
+  Host* h = Host::Current();
+  return h ? &h->Adm() : nullptr;
+}
+
+bool ReadText(const char* text, std::string* out, size_t limit) {
+  if (!text) return false;
+  size_t n = strnlen(text, limit);
+  if (n == limit) return false;
+  out->assign(text, n);
   return true;
 }
 

@@ -134,5 +134,12 @@ const MkContextSuite& ContextSuite();
 const MkBlocksSuite& BlocksSuite();
 const MkAccessSuite& AccessSuite();
 
+// The dialog-manager state of the current host, or null when there is none.
+State* CurrentState();
+
+// A zero-terminated text from the plug-in, refused (false) when null or not
+// terminated within the first limit bytes.
+bool ReadText(const char* text, std::string* out, size_t limit = size_t(1) << 16);
+
 }  // namespace adm
 }  // namespace mkh

@@ -23,18 +23,8 @@ constexpr size_t kMaxBlock = size_t(1) << 30;
 // The host's palette layout area.
 constexpr MkADMRect kLayoutBounds = {0, 0, 1920, 1080};
 
-State* S() {
-  Host* h = Host::Current();
-  return h ? &h->Adm() : nullptr;
-}
+State* S() { return CurrentState(); }
 
-bool ReadText(const char* text, std::string* out) {
-  if (!text) return false;
-  size_t n = strnlen(text, kMaxText);
-  if (n == kMaxText) return false;
-  out->assign(text, n);
-  return true;
-}
 
 void CopyOut(const std::string& text, char* buffer, int32_t size) {
   size_t n = std::min(text.size(), size_t(size) - 1);

@@ -12,20 +12,8 @@ namespace {
 
 using suites::Guard;
 
-constexpr size_t kMaxText = 1 << 12;
 
-bool ReadText(const char* text, std::string* out) {
-  if (!text) return false;
-  size_t n = strnlen(text, kMaxText);
-  if (n == kMaxText) return false;
-  out->assign(text, n);
-  return true;
-}
-
-State* S() {
-  Host* h = Host::Current();
-  return h ? &h->Adm() : nullptr;
-}
+State* S() { return CurrentState(); }
 
 MkErr MenuAddItem(MkPluginRef plugin, const char* key, const MkMenuItemData* data, int32_t options,
                   MkMenuItemRef* item) {

@@ -144,15 +144,6 @@ namespace {
 
 using suites::Guard;
 
-constexpr size_t kMaxText = 1 << 16;
-
-bool ReadText(const char* text, std::string* out) {
-  if (!text) return false;
-  size_t n = strnlen(text, kMaxText);
-  if (n == kMaxText) return false;
-  out->assign(text, n);
-  return true;
-}
 
 // Runs body with the store and the section and key read from the plug-in.
 template <class F>
