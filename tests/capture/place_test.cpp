@@ -17,6 +17,7 @@
 #include "docfile.h"
 #include "document.h"
 #include "png_read.h"
+#include "support/mkhost_runner.h"
 
 namespace fs = std::filesystem;
 
@@ -49,31 +50,15 @@ void WritePng(const std::string& path, const PngSpec& s) {
   std::fclose(f);
 }
 
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using mktest::Slurp;
 
-class PlaceTest : public ::testing::Test {
+class PlaceTest : public mktest::MkhostTest {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("mkhost-place-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string P(const std::string& name) const { return (dir_ / name).string(); }
-
   // mkhost with args; its exit status, standard error in *err.
   int Mkhost(const std::string& args, std::string* err = nullptr) {
-    const std::string cmd = std::string(MK_MKHOST) + " " + args + " >/dev/null 2>" + P("stderr");
-    const int raw = std::system(cmd.c_str());
-    if (err) *err = Slurp(P("stderr"));
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    const mktest::Outcome r = MkhostTest::Mkhost(args);
+    if (err) *err = r.err;
+    return r.status;
   }
 
   // A document of one mesh (nodes 10 apart), wholly selected, saved as name.
@@ -88,7 +73,6 @@ class PlaceTest : public ::testing::Test {
     return P(name);
   }
 
-  fs::path dir_;
 };
 
 const PngSpec kGrey{3, 2, PNG_COLOR_TYPE_GRAY, 8, {0, 100, 255, 7, 8, 9}, {}, {}};

@@ -12,51 +12,17 @@
 #include <string>
 
 #include "docfile.h"
+#include "support/mkhost_runner.h"
 #include "document.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Outcome {
-  int status = -1;
-  std::string out, err;
-};
+using mktest::Outcome;
+using mktest::Slurp;
 
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-class Cli : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("mkhost-cli-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  // Runs mkhost with args (already quoted as needed) and an optional environment prefix.
-  Outcome Mkhost(const std::string& args, const std::string& env = "") {
-    Outcome r;
-    fs::path out = dir_ / "stdout", err = dir_ / "stderr";
-    // The preferences stay in the test's folder, not the user's.
-    std::string cmd = "MKHOST_PREFS=" + (dir_ / "prefs.json").string() + " " + env + " " + MK_MKHOST +
-                      std::string(" ") + args + " >" + out.string() + " 2>" + err.string();
-    int raw = std::system(cmd.c_str());
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = Slurp(out);
-    r.err = Slurp(err);
-    return r;
-  }
-  std::string P(const std::string& name) { return (dir_ / name).string(); }
-
-  fs::path dir_;
-};
+using Cli = mktest::MkhostTest;
 
 TEST_F(Cli, DemoClickFilterKeepsOnlyNodes) {
   ASSERT_EQ(Mkhost("demo -o " + P("s.json")).status, 0);

@@ -12,48 +12,24 @@
 #include <sstream>
 #include <string>
 
+#include "support/mkhost_runner.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Outcome {
-  int status = -1;
-  std::string out, err;
-};
-
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using mktest::Outcome;
+using mktest::Slurp;
 
 int Lines(const std::string& text) { return int(std::count(text.begin(), text.end(), '\n')); }
 
-class Mkhost : public ::testing::Test {
+class Mkhost : public mktest::MkhostTest {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("mkhost-frame-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    MkhostTest::SetUp();
     ASSERT_EQ(Run("demo -o " + P("doc.json")).status, 0);
   }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  // mkhost with args, its preferences in the test's folder, plus env.
-  Outcome Run(const std::string& args, const std::string& env = "") {
-    Outcome r;
-    const fs::path out = dir_ / "stdout", err = dir_ / "stderr";
-    const std::string cmd = "MKHOST_PREFS=" + P("prefs.json") + " " + env + " " + MK_MKHOST + " " + args + " >" +
-                            out.string() + " 2>" + err.string();
-    const int raw = std::system(cmd.c_str());
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = Slurp(out);
-    r.err = Slurp(err);
-    return r;
-  }
-  std::string P(const std::string& name) const { return (dir_ / name).string(); }
+  Outcome Run(const std::string& args, const std::string& env = "") { return MkhostTest::Mkhost(args, env); }
   std::string Script(const std::string& text) {
     std::ofstream(P("script.txt")) << text;
     return P("script.txt");
@@ -73,7 +49,6 @@ class Mkhost : public ::testing::Test {
     std::ofstream(P("patched.so"), std::ios::binary) << bytes;
     return P("patched.so");
   }
-  fs::path dir_;
 };
 
 TEST_F(Mkhost, AScriptRunsClicksMenuAboutAndReloadInOneSession) {

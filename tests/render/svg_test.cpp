@@ -10,6 +10,7 @@
 
 #include <sys/wait.h>
 
+#include "support/mkhost_runner.h"
 #include "fixtures.h"
 #include "io/render.h"
 #include "io/svg_export.h"
@@ -368,18 +369,10 @@ TEST(SvgImport, SurvivesTruncationsAndMangledBytes) {
 
 // --- the command line ---------------------------------------------------------------
 
-int RunMkhost(const std::string& args, std::string* err) {
-  std::string errFile = ::testing::TempDir() + "visual_cli_err.txt";
-  int status = std::system((std::string(MK_MKHOST) + " " + args + " 2>" + errFile).c_str());
-  std::ifstream f(errFile);
-  std::stringstream s;
-  s << f.rdbuf();
-  *err = s.str();
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using VisualCommands = mktest::MkhostTest;
 
-TEST(VisualCommands, ExitStatusesAndMessages) {
-  std::string dir = ::testing::TempDir();
+TEST_F(VisualCommands, ExitStatusesAndMessages) {
+  const std::string dir = P("");
   std::string example = std::string(MK_EXAMPLES_DIR) + "/mesh-with-knot-and-vertex.mkd.json";
   std::string bad = dir + "visual_bad.svg";
   std::ofstream(bad) << "<svg><path";
@@ -402,14 +395,13 @@ TEST(VisualCommands, ExitStatusesAndMessages) {
       {"import-svg " + bad + " -o " + dir + "never.mkd.json", 1},
   };
   for (const auto& c : cases) {
-    std::string err;
-    EXPECT_EQ(RunMkhost(c.args, &err), c.status) << c.args << "\n" << err;
+    const mktest::Outcome r = Mkhost(c.args);
+    EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.err;
     if (c.status == 1) {
-      EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+      EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     }
   }
-  std::ifstream never(dir + "never.mkd.json");
-  EXPECT_FALSE(never.good());
+  EXPECT_FALSE(std::filesystem::exists(dir + "never.mkd.json"));
 }
 
 }  // namespace
