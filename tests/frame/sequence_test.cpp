@@ -16,19 +16,8 @@
 
 namespace {
 
-class Sequence : public mktest::HostTest {
+class Sequence : public mktest::ModuleTest {
  protected:
-  void SetUp() override { module.Attach(&PluginMain); }
-  void TearDown() override {
-    if (module.Globals()) {
-      EXPECT_EQ(module.Shutdown(host), kMkNoErr);
-    }
-    EXPECT_EQ(mkp::BindingCount(), 0);
-    EXPECT_TRUE(host.AcquiredSuites().empty());
-    EXPECT_TRUE(host.Adm().blocks.empty()) << "the globals block was not freed";
-    EXPECT_EQ(host.Adm().contextDepth, 0);
-    ExpectNoLiveHandles();
-  }
   mkh::adm::Dialog* Palette() { return host.Adm().DialogByName(mkp::kPaletteName); }
   mkh::adm::MenuItem* Item() { return host.Adm().FindMenuItem(module.MenuItem(host)); }
   std::vector<std::string> Lines(const std::string& prefix) {
@@ -37,7 +26,6 @@ class Sequence : public mktest::HostTest {
       if (l.rfind(prefix, 0) == 0) lines.push_back(l);
     return lines;
   }
-  mkh::Module module;
 };
 
 TEST_F(Sequence, StartUpAddsTheMenuItemAndTheNotifierThatCreatesThePalette) {

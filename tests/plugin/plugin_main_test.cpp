@@ -13,20 +13,7 @@
 
 namespace {
 
-class Entry : public mktest::HostTest {
- protected:
-  void SetUp() override { module.Attach(&PluginMain); }
-  void TearDown() override {
-    if (module.Globals()) {
-      EXPECT_EQ(module.Shutdown(host), kMkNoErr);
-    }
-    EXPECT_EQ(mkp::BindingCount(), 0);
-    EXPECT_TRUE(host.AcquiredSuites().empty());
-    EXPECT_TRUE(host.Adm().blocks.empty()) << "the globals block was not freed";
-    ExpectNoLiveHandles();
-  }
-  mkh::Module module;
-};
+using Entry = mktest::ModuleTest;
 
 TEST_F(Entry, ThePaletteHoldsTheBindingBetweenMessages) {
   ASSERT_EQ(module.Start(host), kMkNoErr);

@@ -61,4 +61,17 @@ void PluginTest::TearDown() {
   EXPECT_TRUE(host.AcquiredSuites().empty());
 }
 
+void ModuleTest::SetUp() { module.Attach(&PluginMain); }
+
+void ModuleTest::TearDown() {
+  if (module.Globals()) {
+    EXPECT_EQ(module.Shutdown(host), kMkNoErr);
+  }
+  EXPECT_EQ(mkp::BindingCount(), 0);
+  EXPECT_TRUE(host.AcquiredSuites().empty());
+  EXPECT_TRUE(host.Adm().blocks.empty()) << "the globals block was not freed";
+  EXPECT_EQ(host.Adm().contextDepth, 0);
+  ExpectNoLiveHandles();
+}
+
 }  // namespace mktest

@@ -10,6 +10,7 @@
 
 #include "document.h"
 #include "suites/host.h"
+#include "suites/module.h"
 
 namespace mktest {
 
@@ -41,6 +42,17 @@ class PluginTest : public HostTest {
  protected:
   void SetUp() override;
   void TearDown() override;
+};
+
+// HostTest with the plug-in linked into the test and reached, as the host
+// reaches it, only through PluginMain. TearDown shuts a started plug-in down
+// and checks that it let go of everything: the binding, every suite, the
+// globals block, the application context and every handle.
+class ModuleTest : public HostTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  mkh::Module module;
 };
 
 }  // namespace mktest
