@@ -205,14 +205,6 @@ std::string Mesh::Validate() const {
 
 // --- access --------------------------------------------------------------------
 
-VertexId Mesh::PieceStart(Axis axis, int line, int piece) const {
-  return axis == kAxisI ? Node(piece, line) : Node(line, piece);
-}
-
-VertexId Mesh::PieceEnd(Axis axis, int line, int piece) const {
-  return axis == kAxisI ? Node(piece + 1, line) : Node(line, piece + 1);
-}
-
 Pt Mesh::PieceControl(Axis axis, int line, int piece, int index) const {
   const Piece& p = PieceOf(axis, line, piece);
   int last = 3 * int(p.points.size()) + 3;
@@ -265,24 +257,7 @@ std::vector<Pt> Mesh::PieceControls(Axis axis, int line, int piece) const {
   return c;
 }
 
-VertexId Mesh::FirstVertex() const { return NextVertex(kNoVertex); }
-
-VertexId Mesh::NextVertex(VertexId after) const {
-  for (size_t id = size_t(after) + 1; id < vertices.size(); ++id)
-    if (vertices[id].alive) return VertexId(id);
-  return kNoVertex;
-}
-
 // --- selection -------------------------------------------------------------------
-
-void Mesh::Select(VertexId v, bool on) {
-  if (!Alive(v) || vertices[v].selected == on) return;
-  vertices[v].selected = on;
-  if (on)
-    ++selectedCount;
-  else
-    --selectedCount;
-}
 
 void Mesh::SelectAll(bool on) {
   for (Vertex& v : vertices)

@@ -28,6 +28,7 @@
 
 #include "geometry.h"
 #include "mk_types.h"
+#include "small_vector.h"
 
 namespace mkh {
 
@@ -57,7 +58,8 @@ struct Piece {
   Pt out;  // handle end at the start node
   Pt in;   // handle end at the end node
   std::vector<PieceAnchor> points;
-  std::vector<SegmentId> segments;
+  // Nearly always one id: kept inside the piece up to four.
+  SmallVector<SegmentId, 4> segments;
 };
 
 struct Vertex {
@@ -123,18 +125,33 @@ class Mesh {
     return axis == kAxisI ? rows[line][piece] : columns[line][piece];
   }
   // The nodes a piece runs between.
-  VertexId PieceStart(Axis axis, int line, int piece) const;
-  VertexId PieceEnd(Axis axis, int line, int piece) const;
+  VertexId PieceStart(Axis axis, int line, int piece) const {
+    return axis == kAxisI ? Node(piece, line) : Node(line, piece);
+  }
+  VertexId PieceEnd(Axis axis, int line, int piece) const {
+    return axis == kAxisI ? Node(piece + 1, line) : Node(line, piece + 1);
+  }
   // All 3n + 1 controls of a piece, with vertex positions filled in.
   std::vector<Pt> PieceControls(Axis axis, int line, int piece) const;
 
   // Vertex iteration in id order (the host's order); kNoVertex at the end.
   // NextVertex works from any id, also one that is gone.
-  VertexId FirstVertex() const;
-  VertexId NextVertex(VertexId after) const;
+  VertexId FirstVertex() const { return NextVertex(kNoVertex); }
+  VertexId NextVertex(VertexId after) const {
+    for (size_t id = size_t(after) + 1; id < vertices.size(); ++id)
+      if (vertices[id].alive) return VertexId(id);
+    return kNoVertex;
+  }
 
   // --- selection -----------------------------------------------------------
-  void Select(VertexId v, bool on);
+  void Select(VertexId v, bool on) {
+    if (!Alive(v) || vertices[v].selected == on) return;
+    vertices[v].selected = on;
+    if (on)
+      ++selectedCount;
+    else
+      --selectedCount;
+  }
   void SelectAll(bool on);
   bool HasAll() const { return liveCount > 0 && selectedCount == liveCount; }
   bool HasNone() const { return selectedCount == 0; }
@@ -232,6 +249,12 @@ class Mesh {
   void KillVertex(VertexId v);
   // The part of the piece that starts at points[anchor] (a non-node vertex).
   int PartAfter(const Piece& piece, int anchor) const;
+  // The piece of a node's segment k (see SegmentAt) and whether the node is
+  // its end (*back); null when k is out of range.
+  const Piece* NodePiece(const Vertex& node, int k, bool* back) const;
+  // The handle end of node v along its segment k, when that segment is live:
+  // the piece's out (at its start node) or in (at its end node).
+  const Pt* NodeHandle(VertexId v, int k) const;
   // Splits a piece at piece parameter f into two, see InsertLine.
   void SplitPiece(Axis axis, int line, int piece, double f, VertexId node, Piece* left, Piece* right);
   Piece CrossPiece(Axis axis, int k, int cell, double f, VertexId from, VertexId to) const;

@@ -14,7 +14,11 @@ namespace {
 constexpr int kMaxKnotsPerCall = 1 << 16;
 }  // namespace
 
-bool Mesh::Locate(SegmentId s, Span* span) const {
+// Every segment read and write starts here: expanded in place.
+#if defined(__GNUC__)
+__attribute__((always_inline))
+#endif
+inline bool Mesh::Locate(SegmentId s, Span* span) const {
   if (!SegAlive(s)) return false;
   const Segment& r = segments[s];
   const Piece& p = PieceOf(r.axis, r.line, r.piece);
@@ -22,11 +26,14 @@ bool Mesh::Locate(SegmentId s, Span* span) const {
   span->line = r.line;
   span->piece = r.piece;
   span->part = r.part;
-  int count = int(p.points.size()), seen = 0;
+  const int count = int(p.points.size());
   span->a = -1;
   span->b = count;
+  if (count == 0) return true;  // a plain piece: one segment, node to node
+  const PieceAnchor* points = p.points.data();
+  int seen = 0;
   for (int m = 0; m < count; ++m) {
-    if (p.points[m].vertex == kNoVertex) continue;
+    if (points[m].vertex == kNoVertex) continue;
     ++seen;
     if (seen == r.part) span->a = m;
     if (seen == r.part + 1) {

@@ -12,8 +12,6 @@ namespace mkh {
 namespace {
 
 enum Direction : int { kMinusI = 0, kMinusJ = 1, kPlusI = 2, kPlusJ = 3 };
-constexpr Axis kDirectionAxis[4] = {kAxisI, kAxisJ, kAxisI, kAxisJ};
-constexpr bool kDirectionBackward[4] = {true, true, false, false};
 
 }  // namespace
 
@@ -37,9 +35,20 @@ int Mesh::SegmentCount(VertexId v) const {
   if (!Alive(v)) return 0;
   const Vertex& r = vertices[v];
   if (!r.isNode) return 2;
-  int n = 0;
-  for (int d = 0; d < 4; ++d) n += NodeHas(*this, r, d);
-  return n;
+  return int(r.i > 0) + int(r.j > 0) + int(r.i < iSize) + int(r.j < jSize);
+}
+
+inline const Piece* Mesh::NodePiece(const Vertex& r, int k, bool* back) const {
+  // The directions present in the order -I, -J, +I, +J; k counts down.
+  const Piece* p = nullptr;
+  if (r.i > 0 && k-- == 0) p = &rows[r.j][r.i - 1];
+  else if (r.j > 0 && k-- == 0) p = &columns[r.i][r.j - 1];
+  *back = p != nullptr;
+  if (!*back) {
+    if (r.i < iSize && k-- == 0) p = &rows[r.j][r.i];
+    else if (r.j < jSize && k-- == 0) p = &columns[r.i][r.j];
+  }
+  return p;
 }
 
 bool Mesh::SegmentAt(VertexId v, int k, SegRef* seg) const {
@@ -52,18 +61,21 @@ bool Mesh::SegmentAt(VertexId v, int k, SegRef* seg) const {
     *seg = SegRef{p.segments[q - (k == 0)], k == 0};
     return true;
   }
-  for (int d = 0; d < 4; ++d) {
-    if (!NodeHas(*this, r, d) || k-- > 0) continue;
-    Axis axis = kDirectionAxis[d];
-    bool back = kDirectionBackward[d];
-    int line = axis == kAxisI ? r.j : r.i;
-    int piece = (axis == kAxisI ? r.i : r.j) - (back ? 1 : 0);
-    const Piece& p = PieceOf(axis, line, piece);
-    if (p.segments.empty()) return false;
-    *seg = SegRef{back ? p.segments.back() : p.segments.front(), back};
-    return true;
-  }
-  return false;
+  bool back = false;
+  const Piece* p = NodePiece(r, k, &back);
+  if (!p || p->segments.empty()) return false;
+  *seg = SegRef{back ? p->segments.back() : p->segments.front(), back};
+  return true;
+}
+
+// Control 1 of a node's segment read from the node is the piece's out when
+// the node starts the piece and its in when the node ends it.
+const Pt* Mesh::NodeHandle(VertexId v, int k) const {
+  if (!Alive(v) || k < 0 || !vertices[v].isNode) return nullptr;
+  bool back = false;
+  const Piece* p = NodePiece(vertices[v], k, &back);
+  if (!p || p->segments.empty() || !SegAlive(back ? p->segments.back() : p->segments.front())) return nullptr;
+  return back ? &p->in : &p->out;
 }
 
 int Mesh::SegmentIndex(VertexId v, Axis axis, int side) const {
@@ -78,6 +90,10 @@ int Mesh::SegmentIndex(VertexId v, Axis axis, int side) const {
 }
 
 bool Mesh::GetHandle(VertexId v, int k, Pt* end) const {
+  if (const Pt* at = NodeHandle(v, k)) {
+    *end = *at;
+    return true;
+  }
   SegRef s;
   if (!SegmentAt(v, k, &s)) return false;
   *end = SegControl(s, 1);
@@ -85,6 +101,10 @@ bool Mesh::GetHandle(VertexId v, int k, Pt* end) const {
 }
 
 bool Mesh::SetHandle(VertexId v, int k, Pt end) {
+  if (const Pt* at = NodeHandle(v, k)) {
+    *const_cast<Pt*>(at) = end;  // a piece of this (non-const) mesh
+    return true;
+  }
   SegRef s;
   if (!SegmentAt(v, k, &s)) return false;
   SetSegControl(s, 1, end);

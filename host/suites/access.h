@@ -55,14 +55,14 @@ inline MkRealPoint ToReal(Pt p) { return {MkReal(p.x), MkReal(p.y)}; }
 bool ValidColor(const MkColor& c);
 
 // Live art of the current host's document.
-inline MkErr FindArt(MkArtHandle h, Art** out) {
+MKH_HOT_INLINE MkErr FindArt(MkArtHandle h, Art** out) {
   Host* host = Host::Current();
   if (!host) return kMkBadHandleErr;
   return host->Arts().Find(h, out);
 }
 
 // Live art of one type; kMkBadHandleErr for art of another type.
-inline MkErr FindArtOfType(MkArtHandle h, int type, Art** out) {
+MKH_HOT_INLINE MkErr FindArtOfType(MkArtHandle h, int type, Art** out) {
   Art* art = nullptr;
   MkErr err = FindArt(h, &art);
   if (err != kMkNoErr) return err;
@@ -85,7 +85,7 @@ inline Handles* CurrentHandles() { return detail::gCurrentHandles; }
 
 // A live vertex handle whose mesh is alive; with needVertex also its vertex
 // (kMkGoneErr when it was removed, kMkBadHandleErr for an iterator at its end).
-inline MkErr FindVertex(MkMeshVertex h, VertexHandle** out, bool needVertex = true) {
+MKH_HOT_INLINE MkErr FindVertex(MkMeshVertex h, VertexHandle** out, bool needVertex = true) {
   Handles* handles = CurrentHandles();
   if (!handles || !h) return kMkBadHandleErr;
   VertexHandle* r = nullptr;
@@ -101,7 +101,7 @@ inline MkErr FindVertex(MkMeshVertex h, VertexHandle** out, bool needVertex = tr
 }
 
 // Likewise for segments (kMkBadHandleErr for a walk past its end).
-inline MkErr FindSegment(MkMeshSegment h, SegmentHandle** out, bool needSegment = true) {
+MKH_HOT_INLINE MkErr FindSegment(MkMeshSegment h, SegmentHandle** out, bool needSegment = true) {
   Handles* handles = CurrentHandles();
   if (!handles || !h) return kMkBadHandleErr;
   SegmentHandle* r = nullptr;
@@ -116,7 +116,7 @@ inline MkErr FindSegment(MkMeshSegment h, SegmentHandle** out, bool needSegment 
   return kMkNoErr;
 }
 
-inline MkErr FindSelection(MkMeshSelection h, SelectionHandle** out) {
+MKH_HOT_INLINE MkErr FindSelection(MkMeshSelection h, SelectionHandle** out) {
   Handles* handles = CurrentHandles();
   if (!handles || !h) return kMkBadHandleErr;
   SelectionHandle* r = nullptr;
@@ -128,7 +128,7 @@ inline MkErr FindSelection(MkMeshSelection h, SelectionHandle** out) {
 }
 
 // New handles of the current host (with bad_alloc on exhaustion).
-inline MkMeshVertex NewVertex(Art* art, VertexId id) {
+MKH_HOT_INLINE MkMeshVertex NewVertex(Art* art, VertexId id) {
   VertexHandle* r = CurrentHandles()->vertices.Acquire();
   r->art = art;
   r->id = id;
@@ -136,7 +136,7 @@ inline MkMeshVertex NewVertex(Art* art, VertexId id) {
   return reinterpret_cast<MkMeshVertex>(r);
 }
 
-inline MkMeshSegment NewSegment(Art* art, SegRef ref) {
+MKH_HOT_INLINE MkMeshSegment NewSegment(Art* art, SegRef ref) {
   SegmentHandle* r = CurrentHandles()->segments.Acquire();
   r->art = art;
   r->ref = ref;

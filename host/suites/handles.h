@@ -2,8 +2,8 @@
 //
 // Invariants:
 // - Every vertex, segment, selection and art-list handle is a record of one
-//   HandlePool of its kind. Records live in fixed slabs that are never freed
-//   while the host lives, so a stale pointer still points at a record of the
+//   HandlePool of its kind. Records live in slabs (each twice the size of the
+//   one before) that are never freed while the host lives, so a stale pointer still points at a record of the
 //   pool and answers kMkReleasedErr instead of touching freed memory.
 // - Released records go to the tail of a free list and are taken again from
 //   its head: acquiring and releasing are O(1) and allocate nothing once the
@@ -25,6 +25,15 @@
 #include "document.h"
 #include "mk_types.h"
 
+// The handle checks run on every suite call: always expanded in place.
+#if defined(__GNUC__)
+#define MKH_HOT_INLINE inline __attribute__((always_inline))
+#define MKH_COLD __attribute__((noinline, cold))
+#else
+#define MKH_HOT_INLINE inline
+#define MKH_COLD
+#endif
+
 namespace mkh {
 
 // A vertex handle, also the iterator of MeshFirstVertex. atEnd: the iterator
@@ -43,19 +52,23 @@ struct VertexHandle {
 struct SegmentHandle {
   uint32_t tag = 0;
   bool live = false;
+  bool atEnd = false;
   SegmentHandle* nextFree = nullptr;
   Art* art = nullptr;
   SegRef ref;
-  bool atEnd = false;
 };
 
-// A live view of one mesh's vertex selection.
-struct SelectionHandle {
+// A live view of one mesh's vertex selection. Padded to a power of two, as
+// the other records are, so telling a record boundary takes a mask.
+struct alignas(32) SelectionHandle {
   uint32_t tag = 0;
   bool live = false;
   SelectionHandle* nextFree = nullptr;
   Art* art = nullptr;
 };
+
+static_assert(sizeof(VertexHandle) == 32 && sizeof(SegmentHandle) == 32 && sizeof(SelectionHandle) == 32,
+              "the records checked on every call are a power of two in size");
 
 // An art list: MkArtList points at this record, whose first member is the
 // array of art handles, so (*list)[k] is the k-th art.
@@ -70,12 +83,13 @@ struct ArtListHandle {
 template <class T, uint32_t Tag>
 class HandlePool {
  public:
+
   HandlePool() = default;
   HandlePool(const HandlePool&) = delete;
   HandlePool& operator=(const HandlePool&) = delete;
 
   // A live record; the caller fills its fields.
-  T* Acquire() {
+  MKH_HOT_INLINE T* Acquire() {
     if (!freeHead_) Grow();
     T* r = freeHead_;
     freeHead_ = r->nextFree;
@@ -88,7 +102,7 @@ class HandlePool {
 
   // kMkNoErr with *out for a live record of this pool; kMkReleasedErr for a
   // released one; kMkBadHandleErr for anything else.
-  MkErr Find(const void* p, T** out) const {
+  MKH_HOT_INLINE MkErr Find(const void* p, T** out) const {
     T* r = Slot(p);
     if (!r || r->tag != Tag) return kMkBadHandleErr;
     if (!r->live) return kMkReleasedErr;
@@ -96,7 +110,7 @@ class HandlePool {
     return kMkNoErr;
   }
 
-  MkErr Release(const void* p) {
+  MKH_HOT_INLINE MkErr Release(const void* p) {
     T* r = nullptr;
     MkErr err = Find(p, &r);
     if (err != kMkNoErr) return err;
@@ -113,34 +127,51 @@ class HandlePool {
   int Live() const { return live_; }
 
  private:
-  static constexpr size_t kSlab = 64;
+  // Slabs double in size, so a pool of n records has O(log n) slabs and the
+  // newest slab holds most of them.
+  static constexpr size_t kFirstSlab = 64;
 
-  void Grow() {
-    std::unique_ptr<T[]> slab(new T[kSlab]);
-    T* base = slab.get();
-    slabs_.emplace(reinterpret_cast<uintptr_t>(base), std::move(slab));
-    for (size_t k = 0; k < kSlab; ++k) {
+  struct Slab {
+    uintptr_t base = 0;
+    size_t bytes = 0;
+    std::unique_ptr<T[]> records;
+  };
+
+  MKH_COLD void Grow() {
+    const size_t count = slabs_.empty() ? kFirstSlab : 2 * slabs_.back().bytes / sizeof(T);
+    std::unique_ptr<T[]> records(new T[count]);
+    T* base = records.get();
+    slabs_.push_back(Slab{reinterpret_cast<uintptr_t>(base), count * sizeof(T), std::move(records)});
+    last_ = slabs_.size() - 1;
+    for (size_t k = 0; k < count; ++k) {
       base[k].tag = Tag;
       base[k].live = false;
-      base[k].nextFree = k + 1 < kSlab ? &base[k + 1] : nullptr;
+      base[k].nextFree = k + 1 < count ? &base[k + 1] : nullptr;
     }
     if (freeTail_) freeTail_->nextFree = base;
     else freeHead_ = base;
-    freeTail_ = &base[kSlab - 1];
+    freeTail_ = &base[count - 1];
   }
 
   // The record p points at, or null when p is not on a record of a slab.
-  T* Slot(const void* p) const {
+  MKH_HOT_INLINE T* Slot(const void* p) const {
     uintptr_t a = reinterpret_cast<uintptr_t>(p);
     // Loops take and give back the same few records: try the slab of the
     // last hit before searching.
-    if (lastBase_ && a - lastBase_ < kSlab * sizeof(T)) return OnRecord(lastBase_, a);
-    auto it = slabs_.upper_bound(a);
-    if (it == slabs_.begin()) return nullptr;
-    --it;
-    if (a - it->first >= kSlab * sizeof(T)) return nullptr;
-    lastBase_ = it->first;
-    return OnRecord(lastBase_, a);
+    if (!slabs_.empty()) {
+      const Slab& s = slabs_[last_];
+      if (a - s.base < s.bytes) return OnRecord(s.base, a);
+    }
+    return Search(a);
+  }
+
+  MKH_COLD T* Search(uintptr_t a) const {
+    for (size_t k = slabs_.size(); k-- > 0;) {
+      if (a - slabs_[k].base >= slabs_[k].bytes) continue;
+      last_ = k;
+      return OnRecord(slabs_[k].base, a);
+    }
+    return nullptr;
   }
 
   static T* OnRecord(uintptr_t base, uintptr_t a) {
@@ -149,8 +180,8 @@ class HandlePool {
     return reinterpret_cast<T*>(base) + off / sizeof(T);
   }
 
-  std::map<uintptr_t, std::unique_ptr<T[]>> slabs_;  // by base address
-  mutable uintptr_t lastBase_ = 0;  // the slab of the last hit; 0 before the first
+  std::vector<Slab> slabs_;  // in the order they were made
+  mutable size_t last_ = 0;  // the slab of the last hit
   T* freeHead_ = nullptr;
   T* freeTail_ = nullptr;
   int live_ = 0;
@@ -178,7 +209,7 @@ class ArtRegistry {
   explicit ArtRegistry(Document* doc) : doc_(doc) {}
   // kMkNoErr with *out; kMkBadHandleErr when h is not art of the document;
   // kMkGoneErr when the art was disposed.
-  MkErr Find(MkArtHandle h, Art** out) {
+  MKH_HOT_INLINE MkErr Find(MkArtHandle h, Art** out) {
     if (!h) return kMkBadHandleErr;
     // Operations ask about the same art over and over; art once known stays
     // known (records are never freed), so the last one found needs no lookup.
