@@ -444,7 +444,7 @@ void ReadDocument(const json& top, Document* doc) {
 // Hands the art of a freshly read document to doc; the former art is
 // disposed, never freed, so stale handles still answer "gone".
 void Adopt(Document* doc, Document* read) {
-  std::vector<Art*> former = doc->root.children;
+  const auto former = doc->root.children;
   for (Art* art : former) doc->Dispose(art);
   doc->root.children = read->root.children;
   for (auto& art : read->pool) doc->pool.push_back(std::move(art));

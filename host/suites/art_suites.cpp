@@ -104,7 +104,7 @@ MkErr ArtGetNextSibling(MkArtHandle art, MkArtHandle* next) {
     Art* a = nullptr;
     if (MkErr err = FindArt(art, &a)) return err;
     if (!next) return MkErr(kMkBadArgumentErr);
-    const std::vector<Art*>& siblings = a->parent ? a->parent->children : Doc().root.children;
+    const auto& siblings = a->parent ? a->parent->children : Doc().root.children;
     auto it = std::find(siblings.begin(), siblings.end(), a);
     *next = it != siblings.end() && it + 1 != siblings.end() ? ToHandle(*(it + 1)) : nullptr;
     return MkErr(kMkNoErr);

@@ -26,7 +26,8 @@ class Tree : public ::testing::Test {
     return art;
   }
   // The names of a child list, "*" for unnamed art.
-  static std::string Names(const std::vector<Art*>& list) {
+  template <class List>
+  static std::string Names(const List& list) {
     std::string s;
     for (const Art* art : list) s += (s.empty() ? "" : " ") + (art->name.empty() ? std::string("*") : art->name);
     return s;
