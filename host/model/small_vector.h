@@ -110,7 +110,7 @@ class SmallVector {
   void resize(size_t n, const T& value) {
     if (n > size_) {
       T copy = value;
-      reserve(Grown(n));
+      if (n > cap_) reserve(Grown(n));
       std::fill(data() + size_, data() + n, copy);
     }
     size_ = uint32_t(n);
@@ -177,7 +177,7 @@ class SmallVector {
   // Moves [at, size) up by n, leaving n values to fill at `at`.
   void OpenGap(size_t at, size_t n) {
     if (n == 0) return;
-    reserve(Grown(size_ + n));
+    if (size_ + n > cap_) reserve(Grown(size_ + n));
     T* d = data();
     std::copy_backward(d + at, d + size_, d + size_ + n);
     size_ += uint32_t(n);

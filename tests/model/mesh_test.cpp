@@ -160,6 +160,31 @@ TEST(MeshNumbering, NonNodeVertexHasBackwardThenForward) {
   EXPECT_EQ(m.NextAlong(m.Node(1, 0), kAxisI), kNoVertex);
 }
 
+// With knots and a non-node vertex on the pieces at a node, each node handle
+// is still control 1 of the node's segment read from the node.
+TEST(MeshHandles, NodeHandlesMatchTheirSegmentsOnSplitPieces) {
+  Mesh m;
+  m.InitGrid(2, 2);
+  ASSERT_EQ(m.InsertKnots({m.rows[1][0].segments[0], false}, 0, 2), kMkNoErr);
+  ASSERT_EQ(m.KnotToVertex({m.rows[1][0].segments[0], false}, 0), kMkNoErr);
+  ASSERT_EQ(m.InsertKnots({m.columns[1][1].segments[0], true}, 0, 1), kMkNoErr);
+  for (int j = 0; j <= 2; ++j)
+    for (int i = 0; i <= 2; ++i) {
+      const VertexId v = m.Node(i, j);
+      for (int k = 0; k < m.SegmentCount(v); ++k) {
+        SegRef s;
+        Pt h;
+        ASSERT_TRUE(m.SegmentAt(v, k, &s));
+        ASSERT_TRUE(m.GetHandle(v, k, &h));
+        EXPECT_PT_NEAR(h, m.SegControl(s, 1), 0) << i << ", " << j << " k " << k;
+        const Pt moved = h + Pt{0.5, -0.25};
+        ASSERT_TRUE(m.SetHandle(v, k, moved));
+        EXPECT_PT_NEAR(m.SegControl(s, 1), moved, 0) << i << ", " << j << " k " << k;
+      }
+    }
+  EXPECT_EQ(m.Validate(), "");
+}
+
 TEST(MeshHandles, NodeHandlesAreThePieceEnds) {
   Mesh m;
   m.InitGrid(2, 2);
