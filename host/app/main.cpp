@@ -16,6 +16,7 @@
 #include "session.h"
 #include "sample.h"
 #include "visual_commands.h"
+#include "workbench.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ const char kUsageText[] =
     "  mkhost export-svg FILE -o OUT.svg [--view X0 Y0 X1 Y1]\n"
     "  mkhost import-svg IN.svg -o FILE\n"
     "  mkhost place IMAGE.png FILE [-o OUT] [--matrix A B C D TX TY]\n"
+    "  mkhost serve [FILE] [--port N]   the workbench page on 127.0.0.1 (default port 8080)\n"
     "BUTTON is a button id (1000..1035) or a name:";
 
 int Usage(const std::string& why) {
@@ -140,6 +142,7 @@ int main(int argc, char** argv) {
     if (command == "import-svg") return mkh::ImportSvgCommand(argc, argv, 2);
     if (command == "place") return mkh::PlaceCommand(argc, argv, 2);
     if (command == "run") return mkh::RunCommand(argc, argv, 2);
+    if (command == "serve") return mkh::ServeCommand(argc, argv, 2);
     if (command == "info" && argc > 2 && std::strcmp(argv[2], "--palette") == 0)
       return mkh::PaletteInfoCommand(argc, argv, 2);
   } catch (const std::exception& e) {

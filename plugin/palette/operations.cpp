@@ -17,6 +17,15 @@
 #include "ops/selection/select_region_vertices.h"
 #include "ops/selection/select_rows_columns.h"
 #include "ops/selection/shift_selection.h"
+#include "ops/topology/convert_knots.h"
+#include "ops/topology/cut_mesh.h"
+#include "ops/topology/vertices_to_knots.h"
+#include "ops/visual/mesh_to_paths.h"
+#include "ops/visual/show_mesh_markers.h"
+#include "ops/topology/automesh.h"
+#include "ops/topology/cell_from_path.h"
+#include "ops/topology/move_corner_node.h"
+#include "ops/topology/join_meshes.h"
 #include "palette/dispatch.h"
 
 namespace mkp {
@@ -46,6 +55,19 @@ const Registered kOperations[] = {
     {OpId::kSelectRowsColumns, [](const Args& a) { return SelectRowsColumns(a.at(0), a.at(1), a.at(2)); }},
     {OpId::kAlignPoints, [](const Args& a) { return AlignPoints(a.at(0), a.at(1)); }},
     {OpId::kAlignSegmentsAlongPath, [](const Args& a) { return AlignSegmentsAlongPath(a.at(0), a.at(1)); }},
+    {OpId::kKnotsToVertices, [](const Args&) { return KnotsToVertices(); }},
+    {OpId::kDeleteKnots, [](const Args&) { return DeleteKnots(); }},
+    {OpId::kDeleteKnotsKeepHandles, [](const Args&) { return DeleteKnotsKeepHandles(); }},
+    {OpId::kVerticesToKnots, [](const Args&) { return VerticesToKnots(); }},
+    {OpId::kCutMesh, [](const Args& a) { return CutMesh(a.at(0)); }},
+    {OpId::kMeshToLinePaths, [](const Args&) { return MeshToLinePaths(); }},
+    {OpId::kMeshToSegmentPaths, [](const Args&) { return MeshToSegmentPaths(); }},
+    {OpId::kMeshToPointMarkers, [](const Args&) { return MeshToPointMarkers(); }},
+    {OpId::kShowMeshMarkers, [](const Args& a) { return ShowMeshMarkers(a.at(0)); }},
+    {OpId::kSingleCellMeshFromPath, [](const Args& a) { return SingleCellMeshFromPath(a.at(0), a.at(1)); }},
+    {OpId::kMoveCornerNode, [](const Args&) { return MoveCornerNode(); }},
+    {OpId::kAutoMesh, [](const Args&) { return AutoMesh(); }},
+    {OpId::kJoinMeshes, [](const Args& a) { return JoinMeshes(a.at(0), a.at(1), a.at(2)); }},
 };
 
 }  // namespace

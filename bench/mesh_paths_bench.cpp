@@ -1,0 +1,84 @@
+// One path per segment of an n x n-cell mesh through the suites, against
+// building the same anchor arrays from plain arrays of segment controls.
+// Ours starts each iteration from a fresh document (outside the timing), as
+// every call adds 2 n (n + 1) paths to it.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "document.h"
+#include "frame/frame.h"
+#include "ops/visual/mesh_to_paths.h"
+#include "suites/host.h"
+
+namespace {
+
+int64_t Segments(int n) { return 2 * int64_t(n) * (n + 1); }
+
+// A document holding one wholly selected n x n-cell mesh, a host over it
+// and the plug-in's suites bound.
+struct Fresh {
+  mkh::Document doc;
+  std::unique_ptr<mkh::Host> host;
+  explicit Fresh(int n) {
+    host = std::make_unique<mkh::Host>(&doc);
+    mkh::Art* mesh = nullptr;
+    doc.Create(mkh::kMesh, kMkPlaceAboveAll, nullptr, &mesh);
+    mesh->mesh.InitGrid(n, n);
+    doc.SetSelected(*mesh, true);
+    mkp::BindSuites(host->Basic());
+  }
+  ~Fresh() { mkp::UnbindSuites(host->Basic()); }
+};
+
+void BM_MeshSegmentPaths_Ours(benchmark::State& state) {
+  const int n = int(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto fresh = std::make_unique<Fresh>(n);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(mkp::MeshToSegmentPaths());
+    state.PauseTiming();
+    fresh.reset();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * Segments(n));
+}
+
+// The controls of every segment of the same plain grid, 4 per segment, in
+// the walk's order: rows, then columns.
+std::vector<MkRealPoint> GridSegmentControls(int n) {
+  std::vector<MkRealPoint> controls;
+  controls.reserve(size_t(Segments(n)) * 4);
+  auto add = [&](float x0, float y0, float x1, float y1) {
+    const float dx = (x1 - x0) / 3, dy = (y1 - y0) / 3;
+    for (int k = 0; k < 4; ++k) controls.push_back({x0 + k * dx, y0 + k * dy});
+  };
+  for (int j = 0; j <= n; ++j)
+    for (int i = 0; i < n; ++i) add(10.f * i, 10.f * j, 10.f * (i + 1), 10.f * j);
+  for (int i = 0; i <= n; ++i)
+    for (int j = 0; j < n; ++j) add(10.f * i, 10.f * j, 10.f * i, 10.f * (j + 1));
+  return controls;
+}
+
+void BM_MeshSegmentPaths_Direct(benchmark::State& state) {
+  const int n = int(state.range(0));
+  const std::vector<MkRealPoint> controls = GridSegmentControls(n);
+  for (auto _ : state) {
+    std::vector<std::vector<MkPathAnchor>> paths;
+    paths.reserve(size_t(Segments(n)));
+    for (size_t s = 0; s < controls.size(); s += 4) {
+      const MkRealPoint* c = &controls[s];
+      paths.push_back({MkPathAnchor{c[0], c[0], c[1], 1}, MkPathAnchor{c[3], c[2], c[3], 1}});
+    }
+    benchmark::DoNotOptimize(paths.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * Segments(n));
+}
+
+BENCHMARK(BM_MeshSegmentPaths_Ours)->Arg(256)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MeshSegmentPaths_Direct)->Arg(256)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,556 @@
+#include "workbench.h"
+
+#include <cairo.h>
+#include <httplib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <atomic>
+#include <cstdio>
+#include <map>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "adm/adm.h"
+#include "adm/resources.h"
+#include "buttons.h"
+#include "docfile.h"
+#include "render.h"
+#include "sample.h"
+#include "session.h"
+#include "web_assets.h"
+#include "workbench_history.h"
+#include "workbench_pick.h"
+
+namespace mkh {
+
+using httplib::Request;
+using httplib::Response;
+using nlohmann::json;
+
+namespace {
+
+constexpr int kMaxWebPictureSide = 4096;  // a picture of the canvas: 64 MB at most
+constexpr double kDefaultPickRadius = 4;  // document units, when the page gives none
+
+// A request the workbench refuses: the status and the reason.
+struct ApiError {
+  int status;
+  std::string message;
+};
+
+void SendJson(Response& res, const json& body, int status = 200) {
+  res.status = status;
+  res.set_header("Cache-Control", "no-store");
+  res.set_content(body.dump(), "application/json");
+}
+
+void SendError(Response& res, int status, const std::string& message, json extra = json::object()) {
+  extra["error"] = message;
+  SendJson(res, extra, status);
+}
+
+// UTF-16 as UTF-8; an unpaired surrogate becomes U+FFFD.
+std::string Utf8(const std::u16string& text) {
+  std::string out;
+  for (size_t k = 0; k < text.size(); ++k) {
+    uint32_t c = text[k];
+    if (c >= 0xD800 && c < 0xDC00 && k + 1 < text.size() && text[k + 1] >= 0xDC00 && text[k + 1] < 0xE000)
+      c = 0x10000 + ((c - 0xD800) << 10) + (text[++k] - 0xDC00);
+    else if (c >= 0xD800 && c < 0xE000)
+      c = 0xFFFD;
+    if (c < 0x80) {
+      out += char(c);
+    } else if (c < 0x800) {
+      out += {char(0xC0 | (c >> 6)), char(0x80 | (c & 0x3F))};
+    } else if (c < 0x10000) {
+      out += {char(0xE0 | (c >> 12)), char(0x80 | ((c >> 6) & 0x3F)), char(0x80 | (c & 0x3F))};
+    } else {
+      out += {char(0xF0 | (c >> 18)), char(0x80 | ((c >> 12) & 0x3F)), char(0x80 | ((c >> 6) & 0x3F)),
+              char(0x80 | (c & 0x3F))};
+    }
+  }
+  return out;
+}
+
+cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+// The surface as PNG bytes; empty when cairo fails.
+std::string PngBytes(cairo_surface_t* surface) {
+  std::string png;
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
+      cairo_surface_write_to_png_stream(surface, AppendBytes, &png) != CAIRO_STATUS_SUCCESS)
+    png.clear();
+  return png;
+}
+
+// A 32 x 32 button picture (straight R, G, B, A rows from the top) as PNG.
+std::string PicturePng(const MkResource& picture) {
+  constexpr int n = kMkPictureSize;
+  if (picture.size != n * n * 4 || !picture.bytes) return "";
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, n, n);
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface);
+    return "";
+  }
+  cairo_surface_flush(surface);
+  const auto* rgba = static_cast<const uint8_t*>(picture.bytes);
+  unsigned char* data = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  for (int y = 0; y < n; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(data + y * stride);
+    for (int x = 0; x < n; ++x) {
+      const uint8_t* p = rgba + 4 * (y * n + x);
+      const uint32_t a = p[3];
+      auto pre = [a](uint32_t c) { return (c * a + 127) / 255; };  // cairo wants premultiplied samples
+      row[x] = a << 24 | pre(p[0]) << 16 | pre(p[1]) << 8 | pre(p[2]);
+    }
+  }
+  cairo_surface_mark_dirty(surface);
+  std::string png = PngBytes(surface);
+  cairo_surface_destroy(surface);
+  return png;
+}
+
+// --- reading requests ------------------------------------------------------
+
+json Body(const Request& req) {
+  if (req.body.empty()) return json::object();
+  json body;
+  try {
+    body = json::parse(req.body);
+  } catch (const json::parse_error& e) {
+    throw ApiError{400, std::string("bad JSON: ") + e.what()};
+  }
+  if (!body.is_object()) throw ApiError{400, "the body must be a JSON object"};
+  return body;
+}
+
+bool Flag(const json& body, const char* key) {
+  auto it = body.find(key);
+  if (it == body.end() || it->is_null()) return false;
+  if (!it->is_boolean()) throw ApiError{400, std::string("\"") + key + "\" must be true or false"};
+  return it->get<bool>();
+}
+
+double Number(const json& body, const char* key, const double* fallback) {
+  auto it = body.find(key);
+  if (it == body.end() || it->is_null()) {
+    if (fallback) return *fallback;
+    throw ApiError{400, std::string("\"") + key + "\" is missing"};
+  }
+  if (!it->is_number() || !std::isfinite(it->get<double>()))
+    throw ApiError{400, std::string("\"") + key + "\" must be a finite number"};
+  return it->get<double>();
+}
+
+int32_t Button(const json& body) {
+  auto it = body.find("button");
+  if (it == body.end()) throw ApiError{400, "\"button\" is missing: a button id 1000..1035 or a name"};
+  int32_t id = -1;
+  if (it->is_string()) id = ParseButton(it->get<std::string>());
+  else if (it->is_number_integer() && it->get<int64_t>() >= 1000 && it->get<int64_t>() <= 1035)
+    id = int32_t(it->get<int64_t>());
+  if (id < 0) throw ApiError{400, "unknown button " + it->dump()};
+  return id;
+}
+
+// A positive whole number of pixels from the query, 0 when absent.
+int PictureSide(const Request& req, const char* key) {
+  if (!req.has_param(key)) return 0;
+  const std::string text = req.get_param_value(key);
+  if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos ||
+      std::stoi(text) < 1 || std::stoi(text) > kMaxWebPictureSide)
+    throw ApiError{400, std::string(key) + " must be a whole number of pixels from 1 to " +
+                            std::to_string(kMaxWebPictureSide)};
+  return std::stoi(text);
+}
+
+// ?view=X0,Y0,X1,Y1
+bool ViewParam(const Request& req, View* view) {
+  if (!req.has_param("view")) return false;
+  const std::string text = req.get_param_value("view");
+  double v[4];
+  char tail = 0;
+  if (std::sscanf(text.c_str(), "%lf,%lf,%lf,%lf%c", &v[0], &v[1], &v[2], &v[3], &tail) != 4 ||
+      !std::all_of(v, v + 4, [](double x) { return std::isfinite(x); }) || !(v[0] < v[2]) || !(v[1] < v[3]))
+    throw ApiError{400, "view must be X0,Y0,X1,Y1 with X0 < X1 and Y0 < Y1"};
+  *view = View{v[0], v[1], v[2], v[3]};
+  return true;
+}
+
+// Grows the view about its centre to the picture's aspect, so that the
+// document is drawn at one scale on both axes.
+View FitAspect(const View& v, int width, int height) {
+  const double aspect = double(width) / height;
+  View out = v;
+  if (v.Width() / v.Height() < aspect) {
+    const double half = v.Height() * aspect / 2, cx = (v.x0 + v.x1) / 2;
+    out.x0 = cx - half;
+    out.x1 = cx + half;
+  } else {
+    const double half = v.Width() / aspect / 2, cy = (v.y0 + v.y1) / 2;
+    out.y0 = cy - half;
+    out.y1 = cy + half;
+  }
+  return out;
+}
+
+}  // namespace
+
+// --- the workbench ---------------------------------------------------------
+
+struct Workbench::State {
+  explicit State(WorkbenchOptions o) : options(std::move(o)), history(options.historyLimit) {}
+
+  WorkbenchOptions options;
+  Document doc;  // before session: the host works on it until the end
+  std::unique_ptr<Session> session;
+  History history;
+  std::string savedText;  // the document as last loaded or saved
+  std::map<int32_t, std::string> pictures;  // picture id -> PNG
+  std::mutex mutex;  // one request at a time: the plug-in and the document are not shared
+  httplib::Server server;
+  std::thread thread;
+  int port = 0;
+  bool running = false;
+  std::atomic<bool> listenEnded{false};
+
+  Host& host() { return session->host(); }
+
+  // The host's dialog lines gathered since the last call.
+  json TakeDialogs() {
+    json lines = json::array();
+    for (const std::string& line : host().Log()) {
+      if (options.echoDialogs) std::fprintf(stderr, "%s\n", line.c_str());
+      lines.push_back(line);
+    }
+    host().Log().clear();
+    return lines;
+  }
+
+  json StateJson() {
+    const adm::Dialog* palette = host().Adm().DialogByName(kPaletteDialog);
+    return {{"file", options.file.empty() ? json(nullptr) : json(options.file)},
+            {"canSave", !options.file.empty()},
+            {"modified", DocumentToJson(doc) != savedText},
+            {"canUndo", history.CanUndo()},
+            {"canRedo", history.CanRedo()},
+            {"undoDepth", history.UndoDepth()},
+            {"redoDepth", history.RedoDepth()},
+            {"paletteOpen", palette != nullptr},
+            {"paletteVisible", palette && palette->visible}};
+  }
+
+  // The answer to a POST: what it did, the dialogs it showed, the new state.
+  void Answer(Response& res, json body) {
+    body["dialogs"] = TakeDialogs();
+    body["state"] = StateJson();
+    SendJson(res, body);
+  }
+
+  void Restore(const std::string& text) {
+    std::string error;
+    if (!ParseDocument(text, &doc, &error)) throw ApiError{500, "cannot restore the document: " + error};
+  }
+
+  void CachePictures();
+  void Routes();
+  void Get(const std::string& pattern, std::function<void(const Request&, Response&)> handler);
+  void Post(const std::string& pattern, std::function<void(const Request&, Response&)> handler);
+  httplib::Server::HandlerResponse Guard(const Request& req, Response& res) const;
+
+  void Buttons(Response& res);
+  void Render(const Request& req, Response& res, bool pictureWanted);
+  void Click(const Request& req, Response& res);
+  void Select(const Request& req, Response& res);
+};
+
+void Workbench::State::CachePictures() {
+  const MkResourceTable* table = session->module().Resources();
+  const adm::Dialog* palette = host().Adm().DialogByName(kPaletteDialog);
+  if (!table || !palette) return;
+  for (const auto& item : palette->items) {
+    if (!item->picture || pictures.count(item->picture)) continue;
+    if (const MkResource* r = adm::FindResource(table, kMkPictureResource, item->picture)) {
+      std::string png = PicturePng(*r);
+      if (!png.empty()) pictures[item->picture] = std::move(png);
+    }
+  }
+}
+
+// Every request: from this machine, addressed to this server by name, and a
+// state change only from the page's own origin.
+httplib::Server::HandlerResponse Workbench::State::Guard(const Request& req, Response& res) const {
+  using R = httplib::Server::HandlerResponse;
+  const std::string where = ":" + std::to_string(port);
+  const std::string host = req.get_header_value("Host");
+  if (req.remote_addr.compare(0, 4, "127.") != 0) {
+    SendError(res, 403, "only connections from this machine are served");
+    return R::Handled;
+  }
+  if (host != "127.0.0.1" + where && host != "localhost" + where) {
+    SendError(res, 403, "the Host header must be 127.0.0.1" + where + " or localhost" + where);
+    return R::Handled;
+  }
+  if (req.method != "GET" && req.method != "HEAD") {
+    if (req.has_header("Origin") && req.get_header_value("Origin") != "http://" + host) {
+      SendError(res, 403, "a change must come from the workbench page itself (http://" + host + ")");
+      return R::Handled;
+    }
+    const std::string type = req.get_header_value("Content-Type");
+    if (type.compare(0, 16, "application/json") != 0) {
+      SendError(res, 415, "a POST must be sent as Content-Type: application/json");
+      return R::Handled;
+    }
+  }
+  return R::Unhandled;
+}
+
+void Workbench::State::Get(const std::string& pattern, std::function<void(const Request&, Response&)> handler) {
+  server.Get(pattern, [this, handler](const Request& req, Response& res) {
+    std::lock_guard<std::mutex> lock(mutex);
+    try {
+      handler(req, res);
+    } catch (const ApiError& e) {
+      SendError(res, e.status, e.message);
+    } catch (const std::exception& e) {
+      SendError(res, 500, e.what());
+    }
+  });
+}
+
+void Workbench::State::Post(const std::string& pattern, std::function<void(const Request&, Response&)> handler) {
+  server.Post(pattern, [this, handler](const Request& req, Response& res) {
+    std::lock_guard<std::mutex> lock(mutex);
+    try {
+      handler(req, res);
+    } catch (const ApiError& e) {
+      SendError(res, e.status, e.message, {{"dialogs", TakeDialogs()}});
+    } catch (const std::exception& e) {
+      SendError(res, 500, e.what(), {{"dialogs", TakeDialogs()}});
+    }
+  });
+}
+
+void Workbench::State::Buttons(Response& res) {
+  const adm::Dialog* palette = host().Adm().DialogByName(kPaletteDialog);
+  if (!palette) throw ApiError{409, "the palette is not open: the plug-in did not create it"};
+  // Rows and columns from the items' places in the palette's template.
+  std::set<int32_t> tops, lefts;
+  for (const auto& item : palette->items) {
+    tops.insert(item->bounds.top);
+    lefts.insert(item->bounds.left);
+  }
+  auto rank = [](const std::set<int32_t>& s, int32_t v) { return int(std::distance(s.begin(), s.find(v))); };
+  json buttons = json::array();
+  for (const auto& item : palette->items) {
+    const ButtonName* named = nullptr;
+    for (const ButtonName& b : kButtonNames)
+      if (b.buttonId == item->id) named = &b;
+    buttons.push_back({{"id", item->id},
+                       {"name", named ? json(named->name) : json(nullptr)},
+                       {"bound", named != nullptr},
+                       {"row", rank(tops, item->bounds.top)},
+                       {"column", rank(lefts, item->bounds.left)},
+                       {"picture", pictures.count(item->picture) ? json(item->picture) : json(nullptr)},
+                       {"tooltip", Utf8(item->tooltip)}});
+  }
+  SendJson(res, {{"title", palette->title},
+                 {"visible", palette->visible},
+                 {"rows", tops.size()},
+                 {"columns", lefts.size()},
+                 {"buttons", buttons}});
+}
+
+void Workbench::State::Render(const Request& req, Response& res, bool pictureWanted) {
+  RenderRequest request;
+  request.width = PictureSide(req, "width");
+  request.height = PictureSide(req, "height");
+  View view;
+  if (!ViewParam(req, &view)) {
+    int w = 0, h = 0;
+    std::string error;
+    // A document without art is shown over a square of 100 units.
+    if (!ResolveView(doc, RenderRequest{}, &view, &w, &h, &error)) view = View{0, 0, 100, 100};
+  }
+  if (request.width > 0 && request.height > 0) view = FitAspect(view, request.width, request.height);
+  request.hasView = true;
+  request.view = view;
+  int width = 0, height = 0;
+  std::string error;
+  if (!ResolveView(doc, request, &view, &width, &height, &error)) throw ApiError{400, error};
+  char header[160];
+  std::snprintf(header, sizeof header, "%.17g %.17g %.17g %.17g", view.x0, view.y0, view.x1, view.y1);
+  if (!pictureWanted) {
+    SendJson(res, {{"view", {view.x0, view.y0, view.x1, view.y1}}, {"width", width}, {"height", height}});
+    return;
+  }
+  cairo_surface_t* surface = RenderDocument(doc, view, width, height);
+  std::string png = PngBytes(surface);
+  cairo_surface_destroy(surface);
+  if (png.empty()) throw ApiError{500, "cairo could not draw the document"};
+  res.set_header("X-Mk-View", header);
+  res.set_header("X-Mk-Size", std::to_string(width) + " " + std::to_string(height));
+  res.set_header("Cache-Control", "no-store");
+  res.set_content(png, "image/png");
+}
+
+void Workbench::State::Click(const Request& req, Response& res) {
+  const json body = Body(req);
+  const int32_t button = Button(body);
+  const uint32_t modifiers = (Flag(body, "alt") ? kMkAltKey : 0) | (Flag(body, "ctrl") ? kMkCtrlKey : 0);
+  std::string before = DocumentToJson(doc);
+  // The click reaches the plug-in through the palette's item, as `mkhost click` sends it.
+  if (!host().Click(kPaletteDialog, button, modifiers))
+    throw ApiError{409, host().ClickRefusal(kPaletteDialog)};
+  const bool changed = DocumentToJson(doc) != before;
+  if (changed) history.Record(std::move(before));
+  const std::string left = session->LiveHandles();
+  if (!left.empty() && options.echoDialogs)
+    std::fprintf(stderr, "mkhost: host handles still alive after the click:%s\n", left.c_str());
+  Answer(res, {{"changed", changed}, {"handlesLeft", left}});
+}
+
+void Workbench::State::Select(const Request& req, Response& res) {
+  const json body = Body(req);
+  const double x = Number(body, "x", nullptr), y = Number(body, "y", nullptr);
+  const double radius = Number(body, "radius", &kDefaultPickRadius);
+  if (!(radius > 0)) throw ApiError{400, "\"radius\" must be positive"};
+  const Pick pick = PickPoint(doc, x, y, radius);
+  SelectPicked(doc, pick, Flag(body, "add"));
+  Answer(res, {{"picked", pick.art ? json(DescribePick(pick)) : json(nullptr)}});
+}
+
+void Workbench::State::Routes() {
+  server.set_payload_max_length(kMaxBody);
+  server.set_pre_routing_handler([this](const Request& req, Response& res) { return Guard(req, res); });
+  server.set_error_handler([](const Request&, Response& res) {
+    if (res.body.empty())
+      SendError(res, res.status, res.status == 404 ? "no such page" : res.status == 413 ? "the body is too large"
+                                                                                        : "the request was refused");
+  });
+
+  server.Get(R"(/|/[a-z_]+\.(html|js|css))", [](const Request& req, Response& res) {
+    const WebAsset* asset = FindWebAsset(req.path);
+    if (!asset) return SendError(res, 404, "no such page");
+    res.set_header("Cache-Control", "no-store");
+    res.set_content(reinterpret_cast<const char*>(asset->bytes), asset->size, asset->contentType);
+  });
+  Get("/api/state", [this](const Request&, Response& res) { SendJson(res, StateJson()); });
+  Get("/api/document", [this](const Request&, Response& res) {
+    res.set_header("Cache-Control", "no-store");
+    res.set_content(DocumentToJson(doc), "application/json");
+  });
+  Get("/api/render.png", [this](const Request& req, Response& res) { Render(req, res, true); });
+  Get("/api/view", [this](const Request& req, Response& res) { Render(req, res, false); });
+  Get("/api/buttons", [this](const Request&, Response& res) { Buttons(res); });
+  Get(R"(/api/picture/(\d{1,9})\.png)", [this](const Request& req, Response& res) {
+    auto it = pictures.find(std::stoi(req.matches[1]));
+    if (it == pictures.end()) throw ApiError{404, "no picture " + std::string(req.matches[1])};
+    res.set_content(it->second, "image/png");
+  });
+
+  Post("/api/click", [this](const Request& req, Response& res) { Click(req, res); });
+  Post("/api/select", [this](const Request& req, Response& res) { Select(req, res); });
+  Post("/api/undo", [this](const Request& req, Response& res) {
+    Body(req);
+    std::string back;
+    if (!history.Undo(DocumentToJson(doc), &back)) throw ApiError{409, "nothing to undo"};
+    Restore(back);
+    Answer(res, json::object());
+  });
+  Post("/api/redo", [this](const Request& req, Response& res) {
+    Body(req);
+    std::string forward;
+    if (!history.Redo(DocumentToJson(doc), &forward)) throw ApiError{409, "nothing to redo"};
+    Restore(forward);
+    Answer(res, json::object());
+  });
+  Post("/api/save", [this](const Request& req, Response& res) {
+    Body(req);
+    if (options.file.empty()) throw ApiError{409, "no file to save to: the workbench shows the built-in sample"};
+    std::string error;
+    if (!SaveDocument(doc, options.file, &error)) throw ApiError{500, error};
+    savedText = DocumentToJson(doc);
+    Answer(res, {{"saved", options.file}});
+  });
+  Post("/api/about", [this](const Request& req, Response& res) {
+    Body(req);
+    session->module().Send(host(), kMkInterfaceCaller, kMkAboutSelector);
+    Answer(res, json::object());
+  });
+  Post("/api/menu", [this](const Request& req, Response& res) {
+    Body(req);
+    // The plug-in's menu item shows or hides the palette; it is updated
+    // before and after, as the editor does when its menu opens.
+    MkMenuItemRef item = session->module().MenuItem(host());
+    if (!item) throw ApiError{409, "the plug-in added no menu item"};
+    session->module().MenuUpdate(host(), item);
+    session->module().MenuGo(host(), item);
+    session->module().MenuUpdate(host(), item);
+    CachePictures();
+    Answer(res, json::object());
+  });
+}
+
+Workbench::Workbench(WorkbenchOptions options) : state_(std::make_unique<State>(std::move(options))) {}
+
+Workbench::~Workbench() { Stop(); }
+
+int Workbench::Port() const { return state_->port; }
+
+bool Workbench::Start(std::string* error) {
+  State& s = *state_;
+  if (s.running) return true;
+  if (s.options.file.empty()) BuildSampleDocument(&s.doc);
+  else if (!LoadDocument(s.options.file, &s.doc, error)) return false;
+  s.savedText = DocumentToJson(s.doc);
+  s.session = std::make_unique<Session>(&s.doc);
+  if (!s.session->Open(error)) {
+    s.session.reset();
+    return false;
+  }
+  s.session->Start();
+  s.CachePictures();
+  s.Routes();
+  const int port = s.options.port == 0 ? s.server.bind_to_any_port("127.0.0.1")
+                                       : (s.server.bind_to_port("127.0.0.1", s.options.port) ? s.options.port : -1);
+  if (port <= 0) {
+    *error = "cannot listen on 127.0.0.1:" + std::to_string(s.options.port) + " (is the port in use?)";
+    s.session->Shutdown();
+    s.session.reset();
+    return false;
+  }
+  s.port = port;
+  s.running = true;
+  s.listenEnded = false;
+  s.thread = std::thread([&s] {
+    s.server.listen_after_bind();
+    s.listenEnded = true;
+  });
+  return true;
+}
+
+void Workbench::Stop() {
+  State& s = *state_;
+  if (!s.running) return;
+  // stop() only stops a server that is already accepting: wait for the
+  // thread to get there.
+  while (!s.server.is_running() && !s.listenEnded) std::this_thread::yield();
+  s.server.stop();
+  s.thread.join();
+  s.running = false;
+  std::lock_guard<std::mutex> lock(s.mutex);
+  s.session->Shutdown();
+  s.session.reset();
+}
+
+}  // namespace mkh

@@ -1,0 +1,67 @@
+// The workbench server of `mkhost serve`: one document and one plug-in
+// session for the server's life, a local web page (web/) to click the
+// palette, pick points on the rendered document, undo, redo and save.
+//
+// Safety: the server listens on 127.0.0.1 only and answers only loopback
+// peers; every request must name the server in its Host header as
+// 127.0.0.1:PORT or localhost:PORT (a page of another site that a rebound
+// name points here is refused), and a state-changing request that carries an
+// Origin header must come from the page's own origin. Requests are served one
+// at a time; bodies are limited to kMaxBody bytes.
+//
+// HTTP API (JSON answers; errors as {"error": "..."} with 400, 403, 404, 409):
+//   GET  /                     the page (and /app.js, /style.css)
+//   GET  /api/state            file, modified, canSave, canUndo, canRedo, palette
+//   GET  /api/document         the document file text
+//   GET  /api/render.png       ?width=W&height=H&view=X0,Y0,X1,Y1 (all optional);
+//                              header X-Mk-View: "X0 Y0 X1 Y1" is the view drawn
+//   GET  /api/view             the same query: {"view": [...], "width", "height"}
+//   GET  /api/buttons          the palette's buttons: id, name, row, column,
+//                              picture, tooltip, bound
+//   GET  /api/picture/ID.png   a button picture
+//   POST /api/click            {"button": ID or NAME, "alt": bool, "ctrl": bool}
+//   POST /api/select           {"x", "y", "add": bool, "radius"} in document units
+//   POST /api/undo, /api/redo, /api/save, /api/about, /api/menu
+// POST answers carry {"dialogs": [...], "state": {...}} and what they did.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+namespace mkh {
+
+struct WorkbenchOptions {
+  std::string file;     // the document; empty: the built-in sample, and Save refused
+  int port = 8080;      // 0: any free port
+  size_t historyLimit = 50;
+  bool echoDialogs = true;  // also write dialog lines to standard error
+};
+
+constexpr size_t kMaxBody = 64 * 1024;
+
+class Workbench {
+ public:
+  explicit Workbench(WorkbenchOptions options);
+  ~Workbench();  // Stop()
+  Workbench(const Workbench&) = delete;
+  Workbench& operator=(const Workbench&) = delete;
+
+  // Loads the document, loads and starts the plug-in, binds 127.0.0.1:port
+  // and serves from a thread of its own; false with a one-line reason.
+  bool Start(std::string* error);
+  // Stops serving, then shuts the plug-in down (its preferences are written).
+  void Stop();
+  // The port bound by Start.
+  int Port() const;
+
+  struct State;  // workbench.cpp
+
+ private:
+  std::unique_ptr<State> state_;
+};
+
+// mkhost serve [FILE] [--port N]: serves until SIGINT or SIGTERM.
+int ServeCommand(int argc, char** argv, int first);
+
+}  // namespace mkh

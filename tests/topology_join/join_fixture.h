@@ -1,0 +1,85 @@
+// Meshes placed and coloured for the seam tests: a plain grid moved to an
+// origin, node colours that name their node, and handles bent off the chord
+// so that every handle end of a mesh is a different point.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "suites/handles.h"
+#include "support/plugin_fixture.h"
+#include "support/testing.h"
+
+namespace jointest {
+
+// Moves every position and handle end of a mesh by d.
+inline void Translate(mkh::Mesh& mesh, mkh::Pt d) {
+  for (mkh::Vertex& v : mesh.vertices)
+    if (v.alive) v.at = v.at + d;
+  for (auto* lines : {&mesh.rows, &mesh.columns}) {
+    for (auto& line : *lines) {
+      for (mkh::Piece& piece : line) {
+        piece.out = piece.out + d;
+        piece.in = piece.in + d;
+        for (mkh::PieceAnchor& a : piece.points) {
+          a.at = a.at + d;
+          a.in = a.in + d;
+          a.out = a.out + d;
+        }
+      }
+    }
+  }
+}
+
+// Every node an RGB colour of its own: (i / 10, j / 10, tag / 10).
+inline MkColor NodeColour(int i, int j, int tag) { return mkh::RgbColor(i / 10.0f, j / 10.0f, tag / 10.0f); }
+
+inline void ColourNodes(mkh::Mesh& mesh, int tag) {
+  for (int i = 0; i <= mesh.iSize; ++i)
+    for (int j = 0; j <= mesh.jSize; ++j) mesh.vertices[mesh.Node(i, j)].color = NodeColour(i, j, tag);
+}
+
+// Pushes each piece's two handle ends sideways by amounts that differ from
+// piece to piece, so no two handle ends coincide.
+inline void BendHandles(mkh::Mesh& mesh) {
+  double bend = 0.25;
+  for (auto& line : mesh.rows)
+    for (mkh::Piece& piece : line) {
+      piece.out.y += bend;
+      piece.in.y -= 2 * bend;
+      bend += 0.25;
+    }
+  for (auto& line : mesh.columns)
+    for (mkh::Piece& piece : line) {
+      piece.out.x += bend;
+      piece.in.x -= 2 * bend;
+      bend += 0.25;
+    }
+}
+
+inline mkh::Pt Position(const mkh::Mesh& mesh, int i, int j) { return mesh.vertices[mesh.Node(i, j)].at; }
+
+// The handle end of node (i, j) towards its grid neighbour (ni, nj).
+inline mkh::Pt HandleTowards(const mkh::Mesh& mesh, int i, int j, int ni, int nj) {
+  if (ni == i + 1) return mesh.rows[j][i].out;
+  if (ni == i - 1) return mesh.rows[j][i - 1].in;
+  if (nj == j + 1) return mesh.columns[i][j].out;
+  return mesh.columns[i][j - 1].in;
+}
+
+inline mkh::Pt Pt(MkRealPoint p) { return {p.h, p.v}; }
+
+class JoinTest : public mktest::PluginTest {
+ protected:
+  // An a x b mesh above all art with its node (0, 0) at origin, coloured
+  // with tag, its handles bent.
+  mkh::Art* AddPlacedMesh(int a, int b, mkh::Pt origin, int tag) {
+    mkh::Art* art = AddMesh(a, b);
+    BendHandles(art->mesh);
+    Translate(art->mesh, origin);
+    ColourNodes(art->mesh, tag);
+    return art;
+  }
+  static MkArtHandle H(mkh::Art* art) { return mkh::ToHandle(art); }
+};
+
+}  // namespace jointest
