@@ -24,6 +24,9 @@ bool CheckPropertyList(const MkResourceTable* table, std::string* why);
 std::string StringResource(const MkResourceTable* table, int32_t id, bool* found);
 std::u16string TooltipResource(const MkResourceTable* table, int32_t id);
 
+// UTF-16 (a tooltip) as UTF-8; an unpaired surrogate becomes U+FFFD.
+std::string Utf8(const std::u16string& text);
+
 // The dialog template of id, or null when the table has none (or a malformed one).
 const MkDialogTemplate* DialogTemplate(const MkResourceTable* table, int32_t id);
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "adm/adm.h"
+#include "adm/resources.h"
 #include "buttons.h"
 #include "docfile.h"
 #include "session.h"
@@ -132,20 +133,12 @@ bool CheckHandlesWanted(const RunArgs& a) {
   return a.checkHandles || (env && std::strcmp(env, "1") == 0);
 }
 
-// UTF-16 to UTF-8, line breaks written as \n so that a tooltip stays on one line.
+// A tooltip as UTF-8 on one line: its line breaks written as \n.
 std::string OneLineUtf8(const std::u16string& text) {
   std::string out;
-  for (size_t k = 0; k < text.size(); ++k) {
-    uint32_t c = text[k];
-    if (c >= 0xD800 && c < 0xDC00 && k + 1 < text.size() && text[k + 1] >= 0xDC00 && text[k + 1] < 0xE000)
-      c = 0x10000 + ((c - 0xD800) << 10) + (text[++k] - 0xDC00);
+  for (char c : adm::Utf8(text)) {
     if (c == '\n') out += "\\n";
-    else if (c < 0x80) out += char(c);
-    else if (c < 0x800) out += {char(0xC0 | (c >> 6)), char(0x80 | (c & 0x3F))};
-    else if (c < 0x10000) out += {char(0xE0 | (c >> 12)), char(0x80 | ((c >> 6) & 0x3F)), char(0x80 | (c & 0x3F))};
-    else
-      out += {char(0xF0 | (c >> 18)), char(0x80 | ((c >> 12) & 0x3F)), char(0x80 | ((c >> 6) & 0x3F)),
-              char(0x80 | (c & 0x3F))};
+    else out += c;
   }
   return out;
 }

@@ -54,29 +54,6 @@ void SendError(Response& res, int status, const std::string& message, json extra
   SendJson(res, extra, status);
 }
 
-// UTF-16 as UTF-8; an unpaired surrogate becomes U+FFFD.
-std::string Utf8(const std::u16string& text) {
-  std::string out;
-  for (size_t k = 0; k < text.size(); ++k) {
-    uint32_t c = text[k];
-    if (c >= 0xD800 && c < 0xDC00 && k + 1 < text.size() && text[k + 1] >= 0xDC00 && text[k + 1] < 0xE000)
-      c = 0x10000 + ((c - 0xD800) << 10) + (text[++k] - 0xDC00);
-    else if (c >= 0xD800 && c < 0xE000)
-      c = 0xFFFD;
-    if (c < 0x80) {
-      out += char(c);
-    } else if (c < 0x800) {
-      out += {char(0xC0 | (c >> 6)), char(0x80 | (c & 0x3F))};
-    } else if (c < 0x10000) {
-      out += {char(0xE0 | (c >> 12)), char(0x80 | ((c >> 6) & 0x3F)), char(0x80 | (c & 0x3F))};
-    } else {
-      out += {char(0xF0 | (c >> 18)), char(0x80 | ((c >> 12) & 0x3F)), char(0x80 | ((c >> 6) & 0x3F)),
-              char(0x80 | (c & 0x3F))};
-    }
-  }
-  return out;
-}
-
 cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length) {
   static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
   return CAIRO_STATUS_SUCCESS;
@@ -361,7 +338,7 @@ void Workbench::State::Buttons(Response& res) {
                        {"row", rank(tops, item->bounds.top)},
                        {"column", rank(lefts, item->bounds.left)},
                        {"picture", pictures.count(item->picture) ? json(item->picture) : json(nullptr)},
-                       {"tooltip", Utf8(item->tooltip)}});
+                       {"tooltip", adm::Utf8(item->tooltip)}});
   }
   SendJson(res, {{"title", palette->title},
                  {"visible", palette->visible},

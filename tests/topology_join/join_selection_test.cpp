@@ -85,5 +85,20 @@ TEST_F(JoinSelectionTest, ThirdSelectedMeshStays) {
   ExpectUnchanged(top->mesh, before[0]);
 }
 
+// A selected mesh without cells has no side to divide into the other's
+// cells: the join is refused and nothing changes.
+TEST_F(JoinSelectionTest, MeshWithoutCellsIsRefused) {
+  mkh::Art* empty = nullptr;
+  ASSERT_EQ(doc.Create(mkh::kMesh, kMkPlaceAbove, first, &empty), kMkNoErr);
+  doc.SetSelected(*empty, true);
+  doc.SetSelected(*first, true);
+  Snapshot();
+  for (int extraRow : {0, 1}) EXPECT_EQ(mkp::JoinMeshes(0, 0, extraRow), kMkBadArgumentErr);
+  ExpectNoLiveHandles();
+  EXPECT_EQ(doc.root.children, (std::vector<mkh::Art*>{top, empty, first, second, third}));
+  EXPECT_TRUE(first->mesh.HasAll());
+  ExpectUnchanged(first->mesh, before[1]);
+}
+
 }  // namespace
 }  // namespace jointest

@@ -142,9 +142,14 @@ MkErr JoinMeshPair(MkArtHandle first, MkArtHandle second, int32_t a1, int32_t b1
   const int32_t e = extraRow ? 1 : 0;
   if (!extraRow) PrepareSeam(grid1, grid2);
 
+  // Without the joined mesh's grid the sources must stay: a failure here is
+  // returned, so that the caller removes nothing.
   MkArtHandle result = nullptr;
   if (MkErr err = ArtCreate(kMkMeshArt, kMkPlaceAbove, copy1.Get(), &result)) return err;
-  MeshInitGrid(result, grid1.uMax, grid1.vMax + grid2.vMax + e);
+  if (MkErr err = MeshInitGrid(result, grid1.uMax, grid1.vMax + grid2.vMax + e)) {
+    ArtDispose(result);
+    return err;
+  }
   const OrientedGrid joinedGrid{result, kIdentityOrientation, grid1.uMax, grid1.vMax + grid2.vMax + e};
 
   CopyMesh(grid1, joinedGrid, 0, grid1.vMax, extraRow != 0);
