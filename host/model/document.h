@@ -12,6 +12,7 @@
 //   when selected as a whole.
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,7 +64,7 @@ struct Art {
   bool alive = true;
   bool whole = false;  // selected as a whole
   Art* parent = nullptr;
-  std::vector<Art*> children;
+  std::deque<Art*> children;  // cheap to grow at either end: new art often goes on top
   Style style;   // paths, compound paths, rasters (a raster's fill tints grey images)
   Path path;     // kPath
   Raster raster; // kRaster

@@ -154,7 +154,7 @@ TEST_F(JoinSeamTest, SeamLinesWithDifferentKnotsAreMatched) {
 TEST_F(JoinSeamTest, SeamVertexBecomesAKnotOnlyWhenMerged) {
   for (int extraRow : {0, 1}) {
     SCOPED_TRACE(extraRow ? "extra row" : "merged");
-    for (mkh::Art* art : std::vector<mkh::Art*>(doc.root.children)) doc.Dispose(art);
+    for (mkh::Art* art : std::vector<mkh::Art*>(doc.root.children.begin(), doc.root.children.end())) doc.Dispose(art);
     mkh::Art* upper = AddPlacedMesh(2, 1, {0, 10}, 2);
     mkh::Art* lower = AddPlacedMesh(2, 1, {0, 0}, 1);
     AddRowVertex(lower, 1, 1);

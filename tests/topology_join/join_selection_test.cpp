@@ -1,6 +1,7 @@
 // Which meshes joining takes, what it leaves, and where the joined mesh goes.
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <vector>
 
 #include "join_check.h"
@@ -33,7 +34,7 @@ class JoinSelectionTest : public JoinTest {
     for (mkh::Art* art : {top, first, second, third}) before.push_back(art->mesh);
   }
   void ExpectNothingChanged() {
-    EXPECT_EQ(doc.root.children, (std::vector<mkh::Art*>{top, first, second, third}));
+    EXPECT_EQ(doc.root.children, (std::deque<mkh::Art*>{top, first, second, third}));
     const mkh::Art* arts[] = {top, first, second, third};
     for (size_t k = 0; k < 4; ++k) ExpectUnchanged(arts[k]->mesh, before[k]);
   }
@@ -95,7 +96,7 @@ TEST_F(JoinSelectionTest, MeshWithoutCellsIsRefused) {
   Snapshot();
   for (int extraRow : {0, 1}) EXPECT_EQ(mkp::JoinMeshes(0, 0, extraRow), kMkBadArgumentErr);
   ExpectNoLiveHandles();
-  EXPECT_EQ(doc.root.children, (std::vector<mkh::Art*>{top, empty, first, second, third}));
+  EXPECT_EQ(doc.root.children, (std::deque<mkh::Art*>{top, empty, first, second, third}));
   EXPECT_TRUE(first->mesh.HasAll());
   ExpectUnchanged(first->mesh, before[1]);
 }

@@ -108,7 +108,7 @@ class VisualTest : public PluginTest {
   // The document without the art placed above `art` since: the operation's
   // only effect must be that art.
   std::string JsonWithoutArtAbove(const mkh::Art* art) {
-    for (mkh::Art* a : std::vector<mkh::Art*>(doc.root.children)) {
+    for (mkh::Art* a : std::vector<mkh::Art*>(doc.root.children.begin(), doc.root.children.end())) {
       if (a == art) break;
       EXPECT_EQ(doc.Dispose(a), kMkNoErr);
     }
