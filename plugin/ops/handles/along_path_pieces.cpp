@@ -41,15 +41,6 @@ void GiveStraightPiecesHandles(std::vector<MkPathAnchor>* anchors) {
   }
 }
 
-std::vector<int32_t> SplitCounts(int32_t need, int32_t have) {
-  std::vector<int32_t> parts(size_t(have), need / have);
-  const int32_t leftover = need % have;
-  // leftover < have, so have * r / (leftover + 1) grows by at least 1 per
-  // step (no piece is chosen twice) and stays below have.
-  for (int32_t r = 1; r <= leftover; ++r) ++parts[size_t(int64_t(have) * r / (leftover + 1))];
-  return parts;
-}
-
 void SplitPathPieces(MkArtHandle path, const std::vector<int32_t>& parts) {
   for (int32_t k = int32_t(parts.size()) - 1; k >= 0; --k) {
     int32_t p = parts[size_t(k)];

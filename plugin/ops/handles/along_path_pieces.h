@@ -9,6 +9,7 @@
 
 #include <vector>
 
+#include "mesh/split_counts.h"
 #include "mk_sdk.h"
 
 namespace mkp {
@@ -18,12 +19,6 @@ namespace mkp {
 // own anchor: the piece stays straight and gains tangents a mesh segment
 // can take. Anchor k is paired with anchor k + 1, the last with the first.
 void GiveStraightPiecesHandles(std::vector<MkPathAnchor>* anchors);
-
-// How many parts each of `have` pieces is cut into so that there are `need`
-// pieces in all (need >= have >= 1): every piece gets need / have parts, and
-// the need % have parts left over go one each to pieces spread evenly along
-// the path, piece have * r / (leftover + 1) for r = 1 .. leftover.
-std::vector<int32_t> SplitCounts(int32_t need, int32_t have);
 
 // Cuts piece k of the path into parts[k] pieces of equal parameter length,
 // for k from the last piece back to the first, each piece from its end back

@@ -8,7 +8,7 @@
 #include <algorithm>
 
 #include "mesh/mesh.h"
-#include "ops/handles/along_path_pieces.h"  // SplitCounts
+#include "mesh/split_counts.h"
 
 namespace mkp {
 

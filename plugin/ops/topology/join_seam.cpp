@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "mesh/math_calls.h"
-#include "ops/handles/along_path_pieces.h"  // SplitCounts
+#include "mesh/split_counts.h"
 
 namespace mkp {
 
