@@ -10,10 +10,8 @@
 #include <cmath>
 #include <vector>
 
-#include "document.h"
-#include "frame/frame.h"
+#include "bench_env.h"
 #include "ops/handles/align_segments_along_path.h"
-#include "suites/host.h"
 
 namespace {
 
@@ -31,21 +29,16 @@ std::vector<mkh::PathAnchor> Wave(int anchors) {
   return wave;
 }
 
-// A document with the mesh and a host over it, the plug-in's suites bound
-// for the length of one benchmark: the host it makes is the current one.
+// The mesh (its grid laid by Reset) in an environment kept for the length
+// of one benchmark: the host it makes is the current one.
 struct Scene {
-  mkh::Document doc;
-  mkh::Host host{&doc};
-  mkh::Art* mesh = nullptr;
+  mkb::BenchEnv env;
+  mkh::Art* mesh = env.Add(mkh::kMesh);
   mkh::Art* path = nullptr;
   std::vector<mkh::PathAnchor> wave;
   int cells;
 
-  explicit Scene(int n) : wave(Wave(n + 1)), cells(n) {
-    doc.Create(mkh::kMesh, kMkPlaceAboveAll, nullptr, &mesh);
-    mkp::BindSuites(host.Basic());
-  }
-  ~Scene() { mkp::UnbindSuites(host.Basic()); }
+  explicit Scene(int n) : wave(Wave(n + 1)), cells(n) {}
 
   // A plain grid with row 0 selected and a new selected path; the anchors of
   // the path disposed last time are let go (the document keeps its art).
@@ -53,7 +46,7 @@ struct Scene {
     if (path) std::vector<mkh::PathAnchor>().swap(path->path.anchors);
     mesh->mesh.InitGrid(cells, 1);
     for (int i = 0; i <= cells; ++i) mesh->mesh.Select(mesh->mesh.Node(i, 0), true);
-    doc.Create(mkh::kPath, kMkPlaceAboveAll, nullptr, &path);
+    env.doc().Create(mkh::kPath, kMkPlaceAboveAll, nullptr, &path);
     path->path.anchors = wave;
   }
 };

@@ -8,10 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "document.h"
-#include "frame/frame.h"
+#include "bench_env.h"
 #include "ops/colour/capture_raster_colours.h"
-#include "suites/host.h"
 
 namespace {
 
@@ -34,35 +32,22 @@ void CoveringMatrix(int n, double m[6]) {
   for (int k = 0; k < 6; ++k) m[k] = placed[k];
 }
 
-// A document with the mesh and the image, both selected, and the plug-in's
-// suites bound to its host.
-struct Bench {
-  mkh::Document doc;
-  mkh::Host host{&doc};
-  explicit Bench(int n) {
-    mkh::Art* mesh = nullptr;
-    doc.Create(mkh::kMesh, kMkPlaceAboveAll, nullptr, &mesh);
-    mesh->mesh.InitGrid(n, n);
-    mesh->mesh.SelectAll(true);
-    mkh::Art* image = nullptr;
-    doc.Create(mkh::kRaster, kMkPlaceAboveAll, nullptr, &image);
-    image->raster.width = image->raster.height = kSide;
-    image->raster.space = mkh::kSpaceRgb;
-    image->raster.pixels = Pattern();
-    CoveringMatrix(n, image->raster.matrix);
-    doc.SetSelected(*image, true);
-    bound = mkp::BindSuites(host.Basic()) == kMkNoErr;
-  }
-  ~Bench() {
-    if (bound) mkp::UnbindSuites(host.Basic());
-  }
-  bool bound = false;
-};
+// The mesh and the image put in `env`, both selected.
+void AddScene(mkb::BenchEnv& env, int n) {
+  env.AddMesh(n, n)->mesh.SelectAll(true);
+  mkh::Art* image = env.Add(mkh::kRaster);
+  image->raster.width = image->raster.height = kSide;
+  image->raster.space = mkh::kSpaceRgb;
+  image->raster.pixels = Pattern();
+  CoveringMatrix(n, image->raster.matrix);
+  env.doc().SetSelected(*image, true);
+}
 
 void BM_CaptureRasterColours_Ours(benchmark::State& state) {
   const int n = int(state.range(0));
-  Bench bench(n);
-  if (!bench.bound) {
+  mkb::BenchEnv env;
+  AddScene(env, n);
+  if (!env.bound()) {
     state.SkipWithError("the host refused a suite");
     return;
   }

@@ -6,59 +6,34 @@
 // tile at (1, 1), so it also pays for the selection-box scan.
 #include <benchmark/benchmark.h>
 
-#include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
-#include "document.h"
-#include "frame/frame.h"
+#include "bench_env.h"
 #include "ops/colour/clone_mesh_colours.h"
 #include "ops/colour/fill_mesh_with_pattern.h"
 #include "ops/colour/mirror_mesh_colours.h"
 #include "ops/colour/propagate_mesh_colours.h"
 #include "ops/colour/rotate_mesh_colours.h"
 #include "ops/colour/shift_mesh_colours.h"
-#include "suites/host.h"
 
 namespace {
 
 MkColor Colour(size_t k) { return MkColor{kMkThreeColor, {float(k % 7) / 7, float(k % 11) / 11, float(k % 13) / 13, 0}}; }
 
-// A document with `count` wholly selected n x n-cell meshes, a host over it
-// and the plug-in's suites bound. One host is current at a time, so only the
-// latest shape is kept.
-struct Bench {
-  mkh::Document doc;
-  std::unique_ptr<mkh::Host> host;
-  std::vector<mkh::Art*> meshes;
-  int n = 0;
-
-  Bench(int cells, int count) : n(cells) {
-    host = std::make_unique<mkh::Host>(&doc);
+// The environment with `count` wholly selected n x n-cell meshes (art 0 to
+// count - 1), kept while the shape stays the same.
+mkb::BenchEnv& Env(int cells, int count = 1) {
+  const std::string key = "colour/" + std::to_string(cells) + "/" + std::to_string(count);
+  return mkb::BenchEnv::For(key, [&](mkb::BenchEnv& env) {
     for (int k = 0; k < count; ++k) {
-      mkh::Art* art = nullptr;
-      doc.Create(mkh::kMesh, kMkPlaceAboveAll, nullptr, &art);
-      art->mesh.InitGrid(n, n);
+      mkh::Art* art = env.AddMesh(cells, cells);
       for (size_t v = 1; v < art->mesh.vertices.size(); ++v) art->mesh.vertices[v].color = Colour(v);
-      doc.SetSelected(*art, true);
-      meshes.push_back(art);
+      env.doc().SetSelected(*art, true);
     }
-    mkp::BindSuites(host->Basic());
-  }
-  ~Bench() { mkp::UnbindSuites(host->Basic()); }
-
-  // The bench of that shape, replacing the previous one. The last one is
-  // left to the end of the process on purpose: unbinding from an exit
-  // handler could run after the host's own statics are gone.
-  static Bench& For(int cells, int count = 1) {
-    static Bench* current = nullptr;
-    if (!current || current->n != cells || int(current->meshes.size()) != count) {
-      delete current;
-      current = new Bench(cells, count);
-    }
-    return *current;
-  }
-};
+  });
+}
 
 // One mesh's node colours and selection flags, node (i, j) at j (n + 1) + i.
 struct Arrays {
@@ -75,9 +50,10 @@ int64_t Nodes(int n) { return int64_t(n + 1) * (n + 1); }
 
 template <class Op>
 void RunOurs(benchmark::State& state, Op op, int count = 1) {
-  Bench& b = Bench::For(int(state.range(0)), count);
+  const int n = int(state.range(0));
+  Env(n, count);
   for (auto _ : state) benchmark::DoNotOptimize(op());
-  state.SetItemsProcessed(state.iterations() * Nodes(b.n));
+  state.SetItemsProcessed(state.iterations() * Nodes(n));
 }
 
 template <class Work>
@@ -163,8 +139,9 @@ void BM_PropagateColours_Direct(benchmark::State& state) {
 // --- pattern fill from a 4 x 4-node tile -------------------------------------------
 
 void BM_PatternFill_Ours(benchmark::State& state) {
-  Bench& b = Bench::For(int(state.range(0)));
-  mkh::Mesh& m = b.meshes[0]->mesh;
+  const int n = int(state.range(0));
+  mkb::BenchEnv& env = Env(n);
+  mkh::Mesh& m = env.art(0)->mesh;
   for (auto _ : state) {
     state.PauseTiming();
     m.SelectAll(false);
@@ -173,8 +150,8 @@ void BM_PatternFill_Ours(benchmark::State& state) {
     state.ResumeTiming();
     benchmark::DoNotOptimize(mkp::FillMeshWithPattern(0, 0));
   }
-  b.doc.SetSelected(*b.meshes[0], true);
-  state.SetItemsProcessed(state.iterations() * Nodes(b.n));
+  env.doc().SetSelected(*env.art(0), true);
+  state.SetItemsProcessed(state.iterations() * Nodes(n));
 }
 
 void BM_PatternFill_Direct(benchmark::State& state) {

@@ -6,13 +6,11 @@
 // and the cut node selected again outside the timing.
 #include <benchmark/benchmark.h>
 
-#include <memory>
+#include <string>
 #include <vector>
 
-#include "document.h"
-#include "frame/frame.h"
+#include "bench_env.h"
 #include "ops/topology/cut_mesh.h"
-#include "suites/host.h"
 
 namespace {
 
@@ -20,58 +18,41 @@ MkColor Colour(size_t k) {
   return MkColor{kMkThreeColor, {float(k % 7) / 7, float(k % 11) / 11, float(k % 13) / 13, 0}};
 }
 
-// A document with one n x n-cell mesh, a host over it and the plug-in's
-// suites bound. One host is current at a time, so only the latest is kept,
-// and the last is left to the end of the process (unbinding from an exit
-// handler could run after the host's statics are gone).
-struct CutBench {
-  mkh::Document doc;
-  std::unique_ptr<mkh::Host> host;
-  mkh::Art* source = nullptr;
-  int n = 0;
-
-  explicit CutBench(int cells) : n(cells) {
-    host = std::make_unique<mkh::Host>(&doc);
-    doc.Create(mkh::kMesh, kMkPlaceAboveAll, nullptr, &source);
-    source->mesh.InitGrid(n, n);
+// The environment with the coloured n x n-cell source mesh (art 0), kept
+// while the size stays the same.
+mkb::BenchEnv& Env(int cells) {
+  return mkb::BenchEnv::For("cut/" + std::to_string(cells), [&](mkb::BenchEnv& env) {
+    mkh::Art* source = env.AddMesh(cells, cells);
     for (size_t v = 1; v < source->mesh.vertices.size(); ++v) source->mesh.vertices[v].color = Colour(v);
-    mkp::BindSuites(host->Basic());
-  }
-  ~CutBench() { mkp::UnbindSuites(host->Basic()); }
+  });
+}
 
-  static CutBench& For(int cells) {
-    static CutBench* current = nullptr;
-    if (!current || current->n != cells) {
-      delete current;
-      current = new CutBench(cells);
-    }
-    return *current;
+// Only the source's cut node selected; the pieces of the last cut gone,
+// their grids freed (disposed art stays in the document's pool).
+void Reset(mkb::BenchEnv& env, int n) {
+  mkh::Document& doc = env.doc();
+  mkh::Art* source = env.art(0);
+  const std::vector<mkh::Art*> layer(doc.root.children.begin(), doc.root.children.end());
+  for (mkh::Art* art : layer) {
+    if (art == source || !art->alive) continue;
+    doc.Dispose(art);
+    art->mesh = mkh::Mesh();
   }
-
-  // Only the source's cut node selected; the pieces of the last cut gone,
-  // their grids freed (disposed art stays in the document's pool).
-  void Reset() {
-    const std::vector<mkh::Art*> layer(doc.root.children.begin(), doc.root.children.end());
-    for (mkh::Art* art : layer) {
-      if (art == source || !art->alive) continue;
-      doc.Dispose(art);
-      art->mesh = mkh::Mesh();
-    }
-    doc.SetSelected(*source, false);
-    source->mesh.Select(source->mesh.Node(n / 2, 0), true);
-  }
-};
+  doc.SetSelected(*source, false);
+  source->mesh.Select(source->mesh.Node(n / 2, 0), true);
+}
 
 void BM_CutMesh_Ours(benchmark::State& state) {
-  CutBench& b = CutBench::For(int(state.range(0)));
+  const int n = int(state.range(0));
+  mkb::BenchEnv& env = Env(n);
   for (auto _ : state) {
     state.PauseTiming();
-    b.Reset();
+    Reset(env, n);
     state.ResumeTiming();
     benchmark::DoNotOptimize(mkp::CutMesh(128));
   }
-  b.Reset();
-  state.SetItemsProcessed(state.iterations() * int64_t(b.n + 1) * (b.n + 1));
+  Reset(env, n);
+  state.SetItemsProcessed(state.iterations() * int64_t(n + 1) * (n + 1));
 }
 
 // A grid on plain arrays: per node its position and colour, per row and

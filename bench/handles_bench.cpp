@@ -5,34 +5,13 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <memory>
 #include <vector>
 
-#include "document.h"
-#include "frame/frame.h"
+#include "bench_env.h"
 #include "ops/handles/apply_handle_preset.h"
 #include "ops/handles/right_angle_handles.h"
-#include "suites/host.h"
 
 namespace {
-
-// One document with one wholly selected n x n-cell mesh, a host over it and
-// the plug-in's suites bound, for the length of one benchmark: the host it
-// makes is the current one until it goes.
-struct Bench {
-  mkh::Document doc;
-  mkh::Host host{&doc};
-  mkh::Art* mesh = nullptr;
-  bool bound = false;
-
-  explicit Bench(int cells) {
-    doc.Create(mkh::kMesh, kMkPlaceAboveAll, nullptr, &mesh);
-    mesh->mesh.InitGrid(cells, cells);
-    mesh->mesh.SelectAll(true);
-    bound = mkp::BindSuites(host.Basic()) == kMkNoErr;
-  }
-  ~Bench() { mkp::UnbindSuites(host.Basic()); }
-};
 
 struct P {
   float h, v;
@@ -159,8 +138,10 @@ void SetItems(benchmark::State& state) {
 }
 
 void BM_HandlesThird_Ours(benchmark::State& state) {
-  Bench b(int(state.range(0)));
-  if (!b.bound) return state.SkipWithError("the plug-in's suites could not be bound");
+  // One wholly selected n x n-cell mesh, for the length of the benchmark.
+  mkb::BenchEnv env;
+  env.AddMesh(int(state.range(0)), int(state.range(0)))->mesh.SelectAll(true);
+  if (!env.bound()) return state.SkipWithError("the plug-in's suites could not be bound");
   for (auto _ : state) benchmark::DoNotOptimize(mkp::ApplyHandlePreset(mkp::kHandlesThird, 0, 0, 0));
   SetItems(state);
 }
@@ -175,8 +156,10 @@ void BM_HandlesThird_Direct(benchmark::State& state) {
 }
 
 void BM_HandlesZero_Ours(benchmark::State& state) {
-  Bench b(int(state.range(0)));
-  if (!b.bound) return state.SkipWithError("the plug-in's suites could not be bound");
+  // One wholly selected n x n-cell mesh, for the length of the benchmark.
+  mkb::BenchEnv env;
+  env.AddMesh(int(state.range(0)), int(state.range(0)))->mesh.SelectAll(true);
+  if (!env.bound()) return state.SkipWithError("the plug-in's suites could not be bound");
   for (auto _ : state) benchmark::DoNotOptimize(mkp::ApplyHandlePreset(mkp::kHandlesZero, 0, 0, 0));
   SetItems(state);
 }
@@ -191,8 +174,10 @@ void BM_HandlesZero_Direct(benchmark::State& state) {
 }
 
 void BM_RightAngles_Ours(benchmark::State& state) {
-  Bench b(int(state.range(0)));
-  if (!b.bound) return state.SkipWithError("the plug-in's suites could not be bound");
+  // One wholly selected n x n-cell mesh, for the length of the benchmark.
+  mkb::BenchEnv env;
+  env.AddMesh(int(state.range(0)), int(state.range(0)))->mesh.SelectAll(true);
+  if (!env.bound()) return state.SkipWithError("the plug-in's suites could not be bound");
   for (auto _ : state) benchmark::DoNotOptimize(mkp::MakeHandlesRightAngled(1, 1));
   SetItems(state);
 }

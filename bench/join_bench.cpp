@@ -9,12 +9,10 @@
 
 #include <vector>
 
-#include "document.h"
-#include "frame/frame.h"
+#include "bench_env.h"
 #include "mesh/art_calls.h"
 #include "ops/topology/join_mesh_pair.h"
 #include "suites/handles.h"
-#include "suites/host.h"
 
 namespace {
 
@@ -29,30 +27,17 @@ void MoveMesh(mkh::Mesh& mesh, double dy) {
       }
 }
 
-struct Scene {
-  mkh::Document doc;
-  mkh::Host host{&doc};
-  mkh::Art *first = nullptr, *second = nullptr;
-
-  explicit Scene(int n) {
-    doc.Create(mkh::kMesh, kMkPlaceAboveAll, nullptr, &second);
-    doc.Create(mkh::kMesh, kMkPlaceAboveAll, nullptr, &first);
-    first->mesh.InitGrid(n, n);
-    second->mesh.InitGrid(n, n);
-    MoveMesh(second->mesh, 10.0 * n);
-    mkp::BindSuites(host.Basic());
-  }
-  ~Scene() { mkp::UnbindSuites(host.Basic()); }
-};
-
 void BM_JoinMeshPair_Ours(benchmark::State& state) {
   const int n = int(state.range(0));
-  Scene scene(n);
+  // Two n x n-cell meshes, the first above the second and on its top row.
+  mkb::BenchEnv env;
+  mkh::Art* second = env.AddMesh(n, n);
+  mkh::Art* first = env.AddMesh(n, n);
+  MoveMesh(second->mesh, 10.0 * n);
   for (auto _ : state) {
     MkArtHandle joined = nullptr;
     // The seam: the first mesh's side from corner 2 to 3, the second's from 1 to 0.
-    benchmark::DoNotOptimize(mkp::JoinMeshPair(mkh::ToHandle(scene.first), mkh::ToHandle(scene.second), 2, 1, 3,
-                                               0, 0, &joined));
+    benchmark::DoNotOptimize(mkp::JoinMeshPair(mkh::ToHandle(first), mkh::ToHandle(second), 2, 1, 3, 0, 0, &joined));
     state.PauseTiming();
     mkp::ArtDispose(joined);
     reinterpret_cast<mkh::Art*>(joined)->mesh = mkh::Mesh();  // the document keeps removed art

@@ -7,10 +7,8 @@
 
 #include <vector>
 
-#include "document.h"
-#include "frame/frame.h"
+#include "bench_env.h"
 #include "ops/topology/convert_knots.h"
-#include "suites/host.h"
 
 namespace {
 
@@ -24,23 +22,6 @@ mkh::Mesh KnottedMesh(int cells) {
         mesh.InsertKnots({mesh.PieceOf(axis, line, piece).segments.front(), false}, 0, 1);
   return mesh;
 }
-
-// One document with the knotted mesh (one node selected, so the mesh is),
-// a host over it and the plug-in's suites bound for one benchmark.
-struct Bench {
-  mkh::Document doc;
-  mkh::Host host{&doc};
-  mkh::Art* art = nullptr;
-  mkh::Mesh knotted;
-  bool bound = false;
-
-  explicit Bench(int cells) : knotted(KnottedMesh(cells)) {
-    knotted.Select(knotted.Node(0, 0), true);
-    doc.Create(mkh::kMesh, kMkPlaceAboveAll, nullptr, &art);
-    bound = mkp::BindSuites(host.Basic()) == kMkNoErr;
-  }
-  ~Bench() { mkp::UnbindSuites(host.Basic()); }
-};
 
 // The same mesh as plain arrays: node colours, and per piece (rows, then
 // columns) its points; a point is a knot until it names a vertex.
@@ -121,15 +102,20 @@ void SetItems(benchmark::State& state) {
 }
 
 void BM_KnotsToVertices_Ours(benchmark::State& state) {
-  Bench b(int(state.range(0)));
-  if (!b.bound) return state.SkipWithError("the plug-in's suites could not be bound");
+  // The knotted mesh with one node selected (so the mesh is), copied into
+  // the document's one mesh art before every iteration.
+  mkh::Mesh knotted = KnottedMesh(int(state.range(0)));
+  knotted.Select(knotted.Node(0, 0), true);
+  mkb::BenchEnv env;
+  mkh::Art* art = env.Add(mkh::kMesh);
+  if (!env.bound()) return state.SkipWithError("the plug-in's suites could not be bound");
   for (auto _ : state) {
     state.PauseTiming();
-    b.art->mesh = b.knotted;
+    art->mesh = knotted;
     state.ResumeTiming();
     benchmark::DoNotOptimize(mkp::KnotsToVertices());
   }
-  if (b.art->mesh.liveCount != b.knotted.liveCount + size_t(2 * state.range(0) * (state.range(0) + 1)))
+  if (art->mesh.liveCount != knotted.liveCount + size_t(2 * state.range(0) * (state.range(0) + 1)))
     state.SkipWithError("not every knot became a vertex");
   SetItems(state);
 }

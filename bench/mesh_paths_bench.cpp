@@ -7,36 +7,20 @@
 #include <memory>
 #include <vector>
 
-#include "document.h"
-#include "frame/frame.h"
+#include "bench_env.h"
 #include "ops/visual/mesh_to_paths.h"
-#include "suites/host.h"
 
 namespace {
 
 int64_t Segments(int n) { return 2 * int64_t(n) * (n + 1); }
 
-// A document holding one wholly selected n x n-cell mesh, a host over it
-// and the plug-in's suites bound.
-struct Fresh {
-  mkh::Document doc;
-  std::unique_ptr<mkh::Host> host;
-  explicit Fresh(int n) {
-    host = std::make_unique<mkh::Host>(&doc);
-    mkh::Art* mesh = nullptr;
-    doc.Create(mkh::kMesh, kMkPlaceAboveAll, nullptr, &mesh);
-    mesh->mesh.InitGrid(n, n);
-    doc.SetSelected(*mesh, true);
-    mkp::BindSuites(host->Basic());
-  }
-  ~Fresh() { mkp::UnbindSuites(host->Basic()); }
-};
-
 void BM_MeshSegmentPaths_Ours(benchmark::State& state) {
   const int n = int(state.range(0));
   for (auto _ : state) {
     state.PauseTiming();
-    auto fresh = std::make_unique<Fresh>(n);
+    // A fresh environment holding one wholly selected n x n-cell mesh.
+    auto fresh = std::make_unique<mkb::BenchEnv>();
+    fresh->doc().SetSelected(*fresh->AddMesh(n, n), true);
     state.ResumeTiming();
     benchmark::DoNotOptimize(mkp::MeshToSegmentPaths());
     state.PauseTiming();

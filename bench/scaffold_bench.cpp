@@ -3,45 +3,22 @@
 // node/vertex selection filter (a walk over every vertex).
 #include <benchmark/benchmark.h>
 
-#include <memory>
+#include <string>
 #include <vector>
 
-#include "document.h"
-#include "frame/frame.h"
+#include "bench_env.h"
 #include "mesh/art_lookup.h"
 #include "mesh/mesh_start.h"
 #include "ops/selection/filter_node_selection.h"
-#include "suites/host.h"
 
 namespace {
 
-// One document with one n x n-cell mesh, a host over it and the plug-in's
-// suites bound. One host is current at a time, so only the latest size is kept.
-struct Bench {
-  mkh::Document doc;
-  std::unique_ptr<mkh::Host> host;
-  mkh::Art* mesh = nullptr;
-  int n = 0;
-
-  explicit Bench(int cells) : n(cells) {
-    host = std::make_unique<mkh::Host>(&doc);
-    doc.Create(mkh::kMesh, kMkPlaceAboveAll, nullptr, &mesh);
-    mesh->mesh.InitGrid(n, n);
-    mkp::BindSuites(host->Basic());
-  }
-  ~Bench() { mkp::UnbindSuites(host->Basic()); }
-
-  // Kept past the end of main on purpose: the host's own tables may be gone
-  // by the time static destructors would run.
-  static Bench& For(int cells) {
-    static Bench* current = nullptr;
-    if (!current || current->n != cells) {
-      delete current;
-      current = new Bench(cells);
-    }
-    return *current;
-  }
-};
+// The one n x n-cell mesh of the environment kept while the size stays the same.
+mkh::Art* Mesh(int cells) {
+  return mkb::BenchEnv::For("scaffold/" + std::to_string(cells), [&](mkb::BenchEnv& env) {
+           env.AddMesh(cells, cells);
+         }).art(0);
+}
 
 // Every other node of every other row selected: the box is nearly the whole
 // grid, and the scan cannot take the whole-selection shortcut.
@@ -62,15 +39,16 @@ struct Arrays {
 };
 
 void BM_SelectionBox_Ours(benchmark::State& state) {
-  Bench& b = Bench::For(int(state.range(0)));
-  SelectSparse(b.mesh->mesh);
-  MkArtHandle mesh = reinterpret_cast<MkArtHandle>(b.mesh);
+  const int n = int(state.range(0));
+  mkh::Art* art = Mesh(n);
+  SelectSparse(art->mesh);
+  MkArtHandle mesh = reinterpret_cast<MkArtHandle>(art);
   for (auto _ : state) {
     mkp::MeshStart start(mesh);
     mkp::SelectionBox box = mkp::ComputeSelectionBox(mesh, start);
     benchmark::DoNotOptimize(box);
   }
-  state.SetItemsProcessed(state.iterations() * (b.n + 1) * (b.n + 1));
+  state.SetItemsProcessed(state.iterations() * (n + 1) * (n + 1));
 }
 
 void BM_SelectionBox_Direct(benchmark::State& state) {
@@ -93,13 +71,13 @@ void BM_SelectionBox_Direct(benchmark::State& state) {
 // Two inversions per iteration, so the selection comes back and the mesh
 // stays selected for the next lookup.
 void BM_FilterInvert_Ours(benchmark::State& state) {
-  Bench& b = Bench::For(int(state.range(0)));
-  SelectSparse(b.mesh->mesh);
+  const int n = int(state.range(0));
+  SelectSparse(Mesh(n)->mesh);
   for (auto _ : state) {
     mkp::FilterNodeSelection(2);
     mkp::FilterNodeSelection(2);
   }
-  state.SetItemsProcessed(state.iterations() * 2 * (b.n + 1) * (b.n + 1));
+  state.SetItemsProcessed(state.iterations() * 2 * (n + 1) * (n + 1));
 }
 
 void BM_FilterInvert_Direct(benchmark::State& state) {
@@ -116,10 +94,10 @@ void BM_FilterInvert_Direct(benchmark::State& state) {
 // Keep-nodes with only nodes selected: the walk asks node-ness and
 // containment of every vertex and changes nothing.
 void BM_FilterKeepNodes_Ours(benchmark::State& state) {
-  Bench& b = Bench::For(int(state.range(0)));
-  SelectSparse(b.mesh->mesh);
+  const int n = int(state.range(0));
+  SelectSparse(Mesh(n)->mesh);
   for (auto _ : state) mkp::FilterNodeSelection(0);
-  state.SetItemsProcessed(state.iterations() * (b.n + 1) * (b.n + 1));
+  state.SetItemsProcessed(state.iterations() * (n + 1) * (n + 1));
 }
 
 void BM_FilterKeepNodes_Direct(benchmark::State& state) {

@@ -7,26 +7,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "document.h"
-#include "frame/frame.h"
+#include "bench_env.h"
 #include "ops/selection/select_region_vertices.h"
 #include "ops/selection/shift_selection.h"
-#include "suites/host.h"
 
 namespace {
-
-// A document with one n x n mesh and the plug-in's suites bound to its host.
-struct Bench {
-  mkh::Document doc;
-  mkh::Host host{&doc};
-  mkh::Art* art = nullptr;
-  explicit Bench(int n) {
-    doc.Create(mkh::kMesh, kMkPlaceAboveAll, nullptr, &art);
-    art->mesh.InitGrid(n, n);
-    mkp::BindSuites(host.Basic());
-  }
-  ~Bench() { mkp::UnbindSuites(host.Basic()); }
-};
 
 // Node flags indexed j * (n + 1) + i.
 struct Flags {
@@ -45,10 +30,11 @@ void SelectEveryThird(int n, std::vector<std::pair<int, int>>* nodes) {
 
 void BM_ShiftSelection_Ours(benchmark::State& state) {
   const int n = int(state.range(0));
-  Bench bench(n);
+  mkb::BenchEnv env;
+  mkh::Mesh& m = env.AddMesh(n, n)->mesh;
   std::vector<std::pair<int, int>> nodes;
   SelectEveryThird(n, &nodes);
-  for (auto [i, j] : nodes) bench.art->mesh.Select(bench.art->mesh.Node(i, j), true);
+  for (auto [i, j] : nodes) m.Select(m.Node(i, j), true);
   for (auto _ : state) benchmark::DoNotOptimize(mkp::ShiftSelection(1, 0));
   state.SetItemsProcessed(state.iterations() * int64_t(n + 1) * (n + 1));
 }
@@ -72,9 +58,10 @@ void BM_ShiftSelection_Direct(benchmark::State& state) {
 // Two nodes near opposite corners span nearly the whole grid.
 void BM_SelectRegionVertices_Ours(benchmark::State& state) {
   const int n = int(state.range(0));
-  Bench bench(n);
-  bench.art->mesh.Select(bench.art->mesh.Node(1, 1), true);
-  bench.art->mesh.Select(bench.art->mesh.Node(n - 1, n - 1), true);
+  mkb::BenchEnv env;
+  mkh::Mesh& m = env.AddMesh(n, n)->mesh;
+  m.Select(m.Node(1, 1), true);
+  m.Select(m.Node(n - 1, n - 1), true);
   for (auto _ : state) benchmark::DoNotOptimize(mkp::SelectRegionVertices(0));
   state.SetItemsProcessed(state.iterations() * int64_t(n + 1) * (n + 1));
 }

@@ -7,46 +7,31 @@
 
 #include <vector>
 
-#include "document.h"
-#include "frame/frame.h"
+#include "bench_env.h"
 #include "ops/topology/move_corner_node.h"
-#include "suites/host.h"
 
 namespace {
 
-struct Bench {
-  mkh::Document doc;
-  mkh::Host host{&doc};
-  mkh::Art* art = nullptr;
-  explicit Bench(int n) {
-    doc.Create(mkh::kMesh, kMkPlaceAboveAll, nullptr, &art);
-    mkh::Mesh& m = art->mesh;
-    m.InitGrid(n, n);
-    const mkh::SegRef first{m.rows[0][0].segments.front(), false};
-    m.InsertKnots(first, 0, 1);
-    m.KnotToVertex(first, 0);
-    mkp::BindSuites(host.Basic());
-  }
-  ~Bench() { mkp::UnbindSuites(host.Basic()); }
-
-  // The non-node vertex on the corner's two border pieces.
-  mkh::VertexId BorderVertex() const {
-    const mkh::Mesh& m = art->mesh;
-    for (const mkh::Piece* piece : {&m.rows[0][0], &m.columns[0][0]})
-      for (const mkh::PieceAnchor& p : piece->points)
-        if (p.vertex != mkh::kNoVertex) return p.vertex;
-    return mkh::kNoVertex;
-  }
-};
+// The non-node vertex on the corner's two border pieces.
+mkh::VertexId BorderVertex(const mkh::Mesh& m) {
+  for (const mkh::Piece* piece : {&m.rows[0][0], &m.columns[0][0]})
+    for (const mkh::PieceAnchor& p : piece->points)
+      if (p.vertex != mkh::kNoVertex) return p.vertex;
+  return mkh::kNoVertex;
+}
 
 void BM_MoveCornerNode_Ours(benchmark::State& state) {
   const int n = int(state.range(0));
-  Bench bench(n);
-  mkh::Mesh& m = bench.art->mesh;
+  // An n x n-cell mesh whose first row piece has one non-node vertex.
+  mkb::BenchEnv env;
+  mkh::Mesh& m = env.AddMesh(n, n)->mesh;
+  const mkh::SegRef first{m.rows[0][0].segments.front(), false};
+  m.InsertKnots(first, 0, 1);
+  m.KnotToVertex(first, 0);
   m.Select(m.Node(0, 0), true);
   const mkh::VertexId corner = m.Node(0, 0);
   for (auto _ : state) {
-    m.Select(bench.BorderVertex(), true);
+    m.Select(BorderVertex(m), true);
     const mkh::Pt was = m.vertices[corner].at;
     benchmark::DoNotOptimize(mkp::MoveCornerNode());
     if (m.vertices[corner].at == was) {

@@ -1,11 +1,10 @@
 // mkhost: the workbench host's command line.
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "buttons.h"
+#include "cli_args.h"
 #include "docfile.h"
 #include "document.h"
 #include "host.h"
@@ -49,35 +48,7 @@ int Refuse(const std::string& why) {
   return kRefused;
 }
 
-// Options and operands of one command.
-struct Args {
-  std::vector<std::string> operands;
-  std::string out;
-  bool alt = false, ctrl = false, checkHandles = false;
-  std::string error;
-};
-
-Args ParseArgs(int argc, char** argv, int first) {
-  Args a;
-  for (int k = first; k < argc; ++k) {
-    std::string s = argv[k];
-    if (s == "-o") {
-      if (k + 1 >= argc) a.error = "-o needs a file";
-      else a.out = argv[++k];
-    } else if (s == "--alt") {
-      a.alt = true;
-    } else if (s == "--ctrl") {
-      a.ctrl = true;
-    } else if (s == "--check-handles") {
-      a.checkHandles = true;
-    } else if (s.size() > 1 && s[0] == '-') {
-      a.error = "unknown option " + s;
-    } else {
-      a.operands.push_back(s);
-    }
-  }
-  return a;
-}
+using Args = mkh::CommandArgs;
 
 int Demo(const Args& a) {
   if (!a.operands.empty() || a.out.empty()) return Usage("demo writes the sample document: mkhost demo -o FILE");
@@ -97,11 +68,6 @@ int Info(const Args& a) {
   return kOk;
 }
 
-bool CheckHandlesWanted(const Args& a) {
-  const char* env = std::getenv("MKHOST_CHECK_HANDLES");
-  return a.checkHandles || (env && std::strcmp(env, "1") == 0);
-}
-
 int Click(const Args& a) {
   if (a.operands.size() != 2) return Usage("click takes a button and a document");
   int32_t button = mkh::ParseButton(a.operands[0]);
@@ -119,7 +85,7 @@ int Click(const Args& a) {
   // The click reaches the plug-in through the palette's item.
   bool clicked = session.host().Click(mkh::kPaletteDialog, button, modifiers);
   session.FlushLog();
-  std::string left = CheckHandlesWanted(a) ? session.LiveHandles() : "";
+  std::string left = mkh::CheckHandlesWanted(a) ? session.LiveHandles() : "";
   session.Shutdown();
   if (!clicked) return Refuse(session.host().ClickRefusal(mkh::kPaletteDialog));
   if (!left.empty()) {
@@ -148,7 +114,8 @@ int main(int argc, char** argv) {
   } catch (const std::exception& e) {
     return Refuse(e.what());
   }
-  Args a = ParseArgs(argc, argv, 2);
+  // demo, info and click; only click uses --alt and --ctrl.
+  Args a = mkh::ParseCommandArgs(argc, argv, 2, true);
   if (!a.error.empty()) return Usage(a.error);
   try {
     if (command == "demo") return Demo(a);

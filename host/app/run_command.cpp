@@ -9,7 +9,6 @@
 #include "run_command.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -19,6 +18,7 @@
 #include "adm/adm.h"
 #include "adm/resources.h"
 #include "buttons.h"
+#include "cli_args.h"
 #include "docfile.h"
 #include "session.h"
 
@@ -103,36 +103,6 @@ bool ReadScript(const std::string& path, std::vector<Line>* lines, std::string* 
   return true;
 }
 
-struct RunArgs {
-  std::vector<std::string> operands;
-  std::string out;
-  bool checkHandles = false;
-  std::string error;
-};
-
-RunArgs ParseRunArgs(int argc, char** argv, int first) {
-  RunArgs a;
-  for (int k = first; k < argc; ++k) {
-    const std::string s = argv[k];
-    if (s == "-o") {
-      if (k + 1 >= argc) a.error = "-o needs a file";
-      else a.out = argv[++k];
-    } else if (s == "--check-handles") {
-      a.checkHandles = true;
-    } else if (s.size() > 1 && s[0] == '-') {
-      a.error = "unknown option " + s;
-    } else {
-      a.operands.push_back(s);
-    }
-  }
-  return a;
-}
-
-bool CheckHandlesWanted(const RunArgs& a) {
-  const char* env = std::getenv("MKHOST_CHECK_HANDLES");
-  return a.checkHandles || (env && std::strcmp(env, "1") == 0);
-}
-
 // A tooltip as UTF-8 on one line: its line breaks written as \n.
 std::string OneLineUtf8(const std::u16string& text) {
   std::string out;
@@ -146,7 +116,8 @@ std::string OneLineUtf8(const std::u16string& text) {
 }  // namespace
 
 int RunCommand(int argc, char** argv, int first) {
-  const RunArgs a = ParseRunArgs(argc, argv, first);
+  // The keys of a click are written on its script line, not as options.
+  const CommandArgs a = ParseCommandArgs(argc, argv, first, false);
   if (!a.error.empty()) return Fail(kUsage, a.error);
   if (a.operands.size() != 2) return Fail(kUsage, "run takes a script and a document: mkhost run SCRIPT FILE [-o OUT]");
   std::vector<Line> lines;
