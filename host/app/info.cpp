@@ -1,6 +1,7 @@
 #include "info.h"
 
 #include <sstream>
+#include <string>
 
 namespace mkh {
 namespace {
@@ -16,6 +17,11 @@ const char* TypeName(int type) {
   return "art";
 }
 
+// "1 knot", "2 knots".
+std::string Count(int n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
 void DescribeMesh(const Mesh& m, std::ostream& os) {
   int nodes = 0, vertices = 0, knots = 0, selNodes = 0, selVertices = 0;
   for (VertexId v = m.FirstVertex(); v != kNoVertex; v = m.NextVertex(v)) {
@@ -27,8 +33,9 @@ void DescribeMesh(const Mesh& m, std::ostream& os) {
     for (const auto& line : *lines)
       for (const Piece& p : line)
         for (const PieceAnchor& a : p.points) knots += a.vertex == kNoVertex;
-  os << ": " << m.iSize << " x " << m.jSize << " cells, " << nodes << " nodes, " << vertices << " other vertices, "
-     << knots << " knots; selected: " << selNodes << " nodes, " << selVertices << " other vertices";
+  os << ": " << m.iSize << " x " << m.jSize << " cells, " << Count(nodes, "node", "nodes") << ", "
+     << Count(vertices, "other vertex", "other vertices") << ", " << Count(knots, "knot", "knots")
+     << "; selected: " << Count(selNodes, "node", "nodes") << ", " << Count(selVertices, "other vertex", "other vertices");
 }
 
 void Describe(const Document& doc, const Art& art, int depth, std::ostream& os) {
@@ -38,8 +45,8 @@ void Describe(const Document& doc, const Art& art, int depth, std::ostream& os) 
     case kPath: {
       int selected = 0;
       for (const PathAnchor& a : art.path.anchors) selected += a.selected;
-      os << ": " << art.path.anchors.size() << " anchors, " << (art.path.closed ? "closed" : "open")
-         << "; selected: " << selected << " anchors";
+      os << ": " << Count(int(art.path.anchors.size()), "anchor", "anchors") << ", "
+         << (art.path.closed ? "closed" : "open") << "; selected: " << Count(selected, "anchor", "anchors");
       break;
     }
     case kRaster: {
