@@ -1,0 +1,67 @@
+// The page in a real browser: headless Chromium loads it from the server and
+// runs its script, which must lay out the whole palette. Skipped where no
+// Chromium is installed (set MK_CHROMIUM to use one that is not on PATH).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "support/mkhost_runner.h"
+#include "workbench.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string FindChromium() {
+  if (const char* env = std::getenv("MK_CHROMIUM"); env && *env) return env;
+  const char* path = std::getenv("PATH");
+  std::string dirs = path ? path : "";
+  for (size_t at = 0; at <= dirs.size();) {
+    size_t end = dirs.find(':', at);
+    if (end == std::string::npos) end = dirs.size();
+    for (const char* name : {"chromium", "chromium-browser"}) {
+      const fs::path candidate = fs::path(dirs.substr(at, end - at)) / name;
+      if (::access(candidate.c_str(), X_OK) == 0) return candidate.string();
+    }
+    at = end + 1;
+  }
+  return "";
+}
+
+class Browser : public mktest::MkhostTest {};
+
+TEST_F(Browser, ThePageLaysOutThePaletteItServes) {
+  const std::string chromium = FindChromium();
+  if (chromium.empty()) GTEST_SKIP() << "no chromium on PATH (or MK_CHROMIUM): the page is not tried in a browser";
+
+  setenv("MKHOST_PLUGIN", MK_PLUGIN_PATH, 1);
+  setenv("MKHOST_PREFS", P("prefs.json").c_str(), 1);
+  mkh::WorkbenchOptions options;
+  options.port = 0;
+  options.echoDialogs = false;
+  mkh::Workbench bench(options);
+  std::string error;
+  ASSERT_TRUE(bench.Start(&error)) << error;
+
+  // Chromium refuses to start as root without --no-sandbox; users are not root.
+  const std::string sandbox = ::geteuid() == 0 ? " --no-sandbox" : "";
+  const std::string cmd = chromium + " --headless --disable-gpu --disable-quic --no-first-run" +
+                          " --disable-background-networking --disable-component-update --disable-sync" + sandbox +
+                          " --user-data-dir=" + P("profile") + " --virtual-time-budget=10000 --dump-dom http://127.0.0.1:" +
+                          std::to_string(bench.Port()) + "/ >" + P("dom.html") + " 2>" + P("chromium.log");
+  const int status = std::system(cmd.c_str());
+  bench.Stop();
+  ASSERT_EQ(status, 0) << mktest::Slurp(P("chromium.log"));
+
+  const std::string dom = mktest::Slurp(P("dom.html"));
+  int buttons = 0;
+  for (size_t at = dom.find("data-id=\"10"); at != std::string::npos; at = dom.find("data-id=\"10", at + 1)) ++buttons;
+  EXPECT_EQ(buttons, 36) << dom.substr(0, 2000);
+  EXPECT_NE(dom.find("aria-label=\"filter-selection\""), std::string::npos);
+  EXPECT_NE(dom.find("/api/picture/173.png"), std::string::npos);
+}
+
+}  // namespace
