@@ -65,6 +65,10 @@ struct Art {
   bool whole = false;  // selected as a whole
   Art* parent = nullptr;
   std::deque<Art*> children;  // cheap to grow at either end: new art often goes on top
+  // Where this art last stood among its siblings: a guess that makes walking
+  // a child list sibling by sibling constant time per step. Never trusted
+  // without a check.
+  mutable size_t siblingHint = 0;
   Style style;   // paths, compound paths, rasters (a raster's fill tints grey images)
   Path path;     // kPath
   Raster raster; // kRaster

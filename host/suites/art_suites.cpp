@@ -94,7 +94,11 @@ MkErr ArtGetFirstChild(MkArtHandle art, MkArtHandle* child) {
     Art* a = nullptr;
     if (MkErr err = FindArt(art, &a)) return err;
     if (!child) return MkErr(kMkBadArgumentErr);
-    *child = a->children.empty() ? nullptr : ToHandle(a->children.front());
+    *child = nullptr;
+    if (!a->children.empty()) {
+      a->children.front()->siblingHint = 0;
+      *child = ToHandle(a->children.front());
+    }
     return MkErr(kMkNoErr);
   });
 }
@@ -105,8 +109,15 @@ MkErr ArtGetNextSibling(MkArtHandle art, MkArtHandle* next) {
     if (MkErr err = FindArt(art, &a)) return err;
     if (!next) return MkErr(kMkBadArgumentErr);
     const auto& siblings = a->parent ? a->parent->children : Doc().root.children;
-    auto it = std::find(siblings.begin(), siblings.end(), a);
-    *next = it != siblings.end() && it + 1 != siblings.end() ? ToHandle(*(it + 1)) : nullptr;
+    size_t at = a->siblingHint;
+    if (at >= siblings.size() || siblings[at] != a)
+      at = size_t(std::find(siblings.begin(), siblings.end(), a) - siblings.begin());
+    *next = nullptr;
+    if (at + 1 < siblings.size()) {
+      a->siblingHint = at;
+      siblings[at + 1]->siblingHint = at + 1;
+      *next = ToHandle(siblings[at + 1]);
+    }
     return MkErr(kMkNoErr);
   });
 }

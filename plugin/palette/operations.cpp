@@ -20,6 +20,7 @@
 #include "ops/topology/convert_knots.h"
 #include "ops/topology/cut_mesh.h"
 #include "ops/topology/vertices_to_knots.h"
+#include "ops/visual/brush_grid.h"
 #include "ops/visual/mesh_to_paths.h"
 #include "ops/visual/show_mesh_markers.h"
 #include "ops/topology/automesh.h"
@@ -68,6 +69,9 @@ const Registered kOperations[] = {
     {OpId::kMoveCornerNode, [](const Args&) { return MoveCornerNode(); }},
     {OpId::kAutoMesh, [](const Args&) { return AutoMesh(); }},
     {OpId::kJoinMeshes, [](const Args& a) { return JoinMeshes(a.at(0), a.at(1), a.at(2)); }},
+    {OpId::kCreateBrushGrid, [](const Args& a) { return CreateBrushGrid(a.at(0)); }},
+    {OpId::kMeshFromBrushGrid, [](const Args& a) { return MeshFromBrushGrid(a.at(0)); }},
+    {OpId::kBrushGridPathLookup, [](const Args&) { return BrushGridPathLookup(); }},
 };
 
 }  // namespace

@@ -1,0 +1,177 @@
+// Making brush grids: the group's structure, the line pieces, the node cells
+// and what happens to the source mesh.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "brush_grid/brush_grid_fixture.h"
+#include "ops/visual/brush_grid.h"
+#include "palette/dispatch.h"
+
+namespace {
+
+using mkh::Art;
+using mkh::Pt;
+
+constexpr double kTol = 1e-4;
+
+class CreateBrushGridTest : public mktest::BrushGridTest {};
+
+struct Size {
+  int a, b;
+};
+
+class CreateSizesTest : public mktest::BrushGridTest, public ::testing::WithParamInterface<Size> {};
+
+// Counts and styles of the four child groups for meshes of several sizes.
+TEST_P(CreateSizesTest, GroupHoldsSizesLinesAndCells) {
+  const auto [a, b] = GetParam();
+  Art* mesh = AddColouredMesh(a, b);
+  const Pt origin = mesh->mesh.vertices[mesh->mesh.Node(0, 0)].at;
+
+  ASSERT_EQ(mkp::CreateBrushGrid(0), kMkNoErr);
+  ExpectNoLiveHandles();
+
+  ASSERT_EQ(doc.root.children.size(), 1u);  // the mesh and the temporary copy are gone
+  Art* grid = doc.root.children[0];
+  EXPECT_EQ(grid->type, mkh::kGroup);
+  EXPECT_EQ(grid->name, "MeshGrid");
+  EXPECT_TRUE(doc.IsSelected(*grid));
+  ASSERT_EQ(grid->children.size(), 4u);
+  for (const Art* part : grid->children) {
+    EXPECT_EQ(part->type, mkh::kGroup);
+    EXPECT_EQ(part->name, "");
+  }
+  const size_t sizes[] = {size_t(a), size_t(b), size_t(2 * a * b + a + b), size_t((a + 1) * (b + 1))};
+  for (size_t k = 0; k < 4; ++k) EXPECT_EQ(Part(grid, k)->children.size(), sizes[k]) << "part " << k;
+
+  for (size_t k = 0; k < 2; ++k) {
+    for (const Art* path : Part(grid, k)->children) {
+      ASSERT_EQ(path->path.anchors.size(), 1u);
+      EXPECT_PT_NEAR(path->path.anchors[0].at, origin, kTol);
+      EXPECT_PT_NEAR(path->path.anchors[0].in, origin, kTol);
+      EXPECT_FALSE(path->style.fillPaint);
+      EXPECT_FLOAT_EQ(float(path->style.width), 0.1f);
+      EXPECT_EQ(path->style.cap, 1);
+    }
+  }
+  for (const Art* path : Part(grid, 2)->children) {
+    EXPECT_EQ(path->path.anchors.size(), 2u);
+    EXPECT_FALSE(path->path.closed);
+    EXPECT_FALSE(path->style.fillPaint);
+    EXPECT_TRUE(path->style.strokePaint);
+    EXPECT_FLOAT_EQ(float(path->style.width), 0.5f);
+    EXPECT_EQ(path->style.cap, 1);
+  }
+  for (const Art* path : Part(grid, 3)->children) {
+    EXPECT_TRUE(path->path.closed);
+    EXPECT_TRUE(path->style.fillPaint);
+    EXPECT_FALSE(path->style.strokePaint);
+    for (const mkh::PathAnchor& anchor : path->path.anchors) EXPECT_TRUE(anchor.corner);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, CreateSizesTest, ::testing::Values(Size{1, 1}, Size{3, 2}, Size{2, 3}));
+
+// Each cell, in rows n = 0 .. jSize of W = 0 .. iSize, is filled with the
+// colour of node (W, n) and holds that node: a corner's cell is the quarter
+// of its corner cell, an interior node's spans half a cell on each side.
+TEST_F(CreateBrushGridTest, CellsSurroundTheirNodesInGridOrder) {
+  Art* mesh = AddColouredMesh(2, 2);
+  const mkh::Mesh source = mesh->mesh;
+  ASSERT_EQ(mkp::CreateBrushGrid(0), kMkNoErr);
+  ExpectNoLiveHandles();
+  const Art* cells = Part(doc.root.children.at(0), 3);
+  ASSERT_EQ(cells->children.size(), 9u);
+
+  const Pt low = source.vertices[source.Node(0, 0)].at, high = source.vertices[source.Node(2, 2)].at;
+  const double cellW = (high.x - low.x) / 2, cellH = (high.y - low.y) / 2;
+  for (int n = 0; n <= 2; ++n) {
+    for (int w = 0; w <= 2; ++w) {
+      const Art* cell = cells->children[size_t(n * 3 + w)];
+      const mkh::Vertex& node = source.vertices[source.Node(w, n)];
+      EXPECT_TRUE(mktest::SameColour(cell->style.fill, node.color)) << w << "," << n;
+      double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
+      for (const mkh::PathAnchor& p : cell->path.anchors) {
+        minX = std::min(minX, p.at.x), maxX = std::max(maxX, p.at.x);
+        minY = std::min(minY, p.at.y), maxY = std::max(maxY, p.at.y);
+      }
+      const double spanX = (w == 1 ? 1.0 : 0.5) * cellW, spanY = (n == 1 ? 1.0 : 0.5) * cellH;
+      EXPECT_NEAR(std::abs(maxX - minX), std::abs(spanX), kTol) << w << "," << n;
+      EXPECT_NEAR(std::abs(maxY - minY), std::abs(spanY), kTol) << w << "," << n;
+      EXPECT_LE(std::min(minX, maxX) - kTol, node.at.x);
+      EXPECT_GE(std::max(minX, maxX) + kTol, node.at.x);
+      EXPECT_LE(std::min(minY, maxY) - kTol, node.at.y);
+      EXPECT_GE(std::max(minY, maxY) + kTol, node.at.y);
+    }
+  }
+}
+
+// A piece through a non-node vertex stays one path, the vertex an inner anchor.
+TEST_F(CreateBrushGridTest, PieceThroughAVertexIsOnePath) {
+  Art* mesh = AddColouredMesh(3, 2);
+  const mkh::VertexId v = AddRowVertex(mesh, 0, 0);
+  const Pt at = mesh->mesh.vertices[v].at;
+  const Pt start = mesh->mesh.vertices[mesh->mesh.Node(0, 0)].at;
+  const Pt end = mesh->mesh.vertices[mesh->mesh.Node(1, 0)].at;
+  ASSERT_EQ(mkp::CreateBrushGrid(0), kMkNoErr);
+  ExpectNoLiveHandles();
+
+  const Art* lines = Part(doc.root.children.at(0), 2);
+  ASSERT_EQ(lines->children.size(), 17u);
+  const auto& first = lines->children[0]->path.anchors;
+  ASSERT_EQ(first.size(), 3u);
+  EXPECT_PT_NEAR(first[0].at, start, kTol);
+  EXPECT_PT_NEAR(first[1].at, at, kTol);
+  EXPECT_PT_NEAR(first[2].at, end, kTol);
+  for (size_t k = 1; k < lines->children.size(); ++k) EXPECT_EQ(lines->children[k]->path.anchors.size(), 2u);
+}
+
+// With Alt the mesh stays below its selected brush grid, deselected and
+// unchanged; two meshes give two grids, each directly above its mesh.
+TEST_F(CreateBrushGridTest, KeptMeshesStayBelowTheirGrids) {
+  Art* first = AddColouredMesh(1, 1);
+  Art* second = AddColouredMesh(2, 1);
+  const std::string meshBefore = mkh::DocumentToJson(doc);
+  mkp::RunDispatchEntry(144, 0x80, 0);
+  ExpectNoLiveHandles();
+
+  ASSERT_EQ(doc.root.children.size(), 4u);
+  for (Art* mesh : {first, second}) {
+    const auto& top = doc.root.children;
+    const auto at = std::find(top.begin(), top.end(), mesh);
+    ASSERT_NE(at, top.end());
+    ASSERT_NE(at, top.begin());
+    const Art* above = *(at - 1);
+    EXPECT_EQ(above->name, "MeshGrid");
+    EXPECT_TRUE(doc.IsSelected(*above));
+    EXPECT_FALSE(doc.IsSelected(*mesh));
+  }
+  EXPECT_EQ(Part(*(std::find(doc.root.children.begin(), doc.root.children.end(), second) - 1), 0)->children.size(),
+            2u);
+  for (Art* mesh : {first, second}) doc.SetSelected(*mesh, true);
+  for (Art* grid : TopLevel(mkh::kGroup)) ASSERT_EQ(doc.Dispose(grid), kMkNoErr);
+  EXPECT_EQ(mkh::DocumentToJson(doc), meshBefore);
+}
+
+// The button cells: no modifier removes the mesh, Alt keeps it.
+TEST_F(CreateBrushGridTest, ButtonWithoutAltRemovesTheMesh) {
+  AddColouredMesh(1, 1);
+  mkp::RunDispatchEntry(144, 0, 0);
+  ExpectNoLiveHandles();
+  EXPECT_EQ(TopLevel(mkh::kMesh).size(), 0u);
+  EXPECT_EQ(TopLevel(mkh::kGroup).size(), 1u);
+}
+
+// Without a selected mesh nothing changes.
+TEST_F(CreateBrushGridTest, WithoutASelectedMeshNothingChanges) {
+  AddSelectedPath();
+  AddMesh(1, 1);  // not selected
+  const std::string before = mkh::DocumentToJson(doc);
+  EXPECT_EQ(mkp::CreateBrushGrid(0), kMkNoErr);
+  ExpectNoLiveHandles();
+  EXPECT_EQ(mkh::DocumentToJson(doc), before);
+}
+
+}  // namespace
