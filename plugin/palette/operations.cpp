@@ -27,6 +27,7 @@
 #include "ops/topology/cell_from_path.h"
 #include "ops/topology/move_corner_node.h"
 #include "ops/topology/join_meshes.h"
+#include "ops/topology/stitch_meshes.h"
 #include "palette/dispatch.h"
 
 namespace mkp {
@@ -72,6 +73,7 @@ const Registered kOperations[] = {
     {OpId::kCreateBrushGrid, [](const Args& a) { return CreateBrushGrid(a.at(0)); }},
     {OpId::kMeshFromBrushGrid, [](const Args& a) { return MeshFromBrushGrid(a.at(0)); }},
     {OpId::kBrushGridPathLookup, [](const Args&) { return BrushGridPathLookup(); }},
+    {OpId::kStitchMeshes, [](const Args& a) { return StitchMeshes(a.at(0), a.at(1)); }},
 };
 
 }  // namespace
