@@ -1,6 +1,7 @@
 #include "ops/topology/join_meshes.h"
 
 #include "mesh/mesh.h"
+#include "mesh/replace_sources.h"
 #include "ops/topology/find_join_corners.h"
 #include "ops/topology/join_mesh_pair.h"
 
@@ -34,11 +35,7 @@ MkErr JoinMeshes(int32_t twist, int32_t secondPair, int32_t extraRow) {
   MkArtHandle joined = nullptr;
   if (MkErr err = JoinMeshPair(first, second, seam.a1, seam.b1, seam.a2, seam.b2, extraRow, &joined)) return err;
 
-  ArtSetAttributes(first, kMkArtSelected, 0);
-  ArtSetAttributes(second, kMkArtSelected, 0);
-  ArtSetAttributes(joined, kMkArtSelected, 1);
-  ArtDispose(first);
-  ArtDispose(second);
+  ReplaceSourcesByResult(first, second, joined);
   return kMkNoErr;
 }
 

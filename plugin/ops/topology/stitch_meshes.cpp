@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "mesh/mesh.h"
+#include "mesh/replace_sources.h"
 #include "ops/topology/find_join_corners.h"
 #include "ops/topology/stitch_mesh_pair.h"
 #include "ops/topology/stitch_planner.h"
@@ -22,11 +23,7 @@ MkErr StitchAcrossNearestSeam(MkArtHandle first, MkArtHandle second, int32_t ext
 MkErr StitchTwo(MkArtHandle first, MkArtHandle second, int32_t alt, int32_t ctrl) {
   MkArtHandle stitched = nullptr;
   if (MkErr err = StitchAcrossNearestSeam(first, second, ctrl, alt, &stitched)) return err;
-  ArtSetAttributes(first, kMkArtSelected, 0);
-  ArtSetAttributes(second, kMkArtSelected, 0);
-  ArtSetAttributes(stitched, kMkArtSelected, 1);
-  ArtDispose(first);
-  ArtDispose(second);
+  ReplaceSourcesByResult(first, second, stitched);
   return kMkNoErr;
 }
 
