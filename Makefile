@@ -6,7 +6,7 @@ BUILD ?= build
 SAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 DEMO_DIR ?= $(BUILD)/demo
-PACKAGES = g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev \
+PACKAGES = g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libsimdjson-dev \
            libcairo2-dev libcpp-httplib-dev libxml2-dev libpng-dev inkscape chromium
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <vector>
 
+#include "atomic_file.h"
 #include "base64.h"
 
 namespace mkh {
@@ -267,22 +268,7 @@ bool ExportSvg(const Document& doc, const RenderRequest& request, const std::str
   int width = 0, height = 0;
   if (!ResolveView(doc, request, &view, &width, &height, error)) return false;
   std::string text = DocumentToSvg(doc, view, width, height);
-  std::string temp = path + ".tmp";
-  {
-    std::ofstream f(temp, std::ios::binary | std::ios::trunc);
-    f << text;
-    if (!f.flush()) {
-      *error = "cannot write " + path;
-      std::remove(temp.c_str());
-      return false;
-    }
-  }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    *error = "cannot write " + path;
-    std::remove(temp.c_str());
-    return false;
-  }
-  return true;
+  return WriteFileAtomically(path, text, "cannot write", error);
 }
 
 }  // namespace mkh

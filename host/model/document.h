@@ -32,12 +32,14 @@ struct Style {
   MkColor stroke = GrayColor(1);
   double width = 1;
   int cap = 0;  // 0 butt, 1 round, 2 square
+  ExtraKeys extra{};  // keys of the file's style object this host does not read
 };
 
 struct PathAnchor {
   Pt at, in, out;
   bool corner = true;
   bool selected = false;
+  ExtraKeys extra{};  // keys of the file's anchor object this host does not read
 };
 
 struct Path {

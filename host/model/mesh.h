@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "extra_keys.h"
 #include "geometry.h"
 #include "mk_types.h"
 #include "small_vector.h"
@@ -52,6 +53,7 @@ MkColor LerpColor(const MkColor& a, const MkColor& b, double t);
 struct PieceAnchor {
   Pt at, in, out;
   VertexId vertex = kNoVertex;  // kNoVertex: a knot
+  ExtraKeys extra{};            // keys of the file's point object this host does not read
 };
 
 struct Piece {
@@ -60,6 +62,7 @@ struct Piece {
   std::vector<PieceAnchor> points;
   // Nearly always one id: kept inside the piece up to four.
   SmallVector<SegmentId, 4> segments;
+  ExtraKeys extra{};  // keys of the file's piece object this host does not read
 };
 
 struct Vertex {
@@ -73,6 +76,7 @@ struct Vertex {
   MkColor color{};
   bool selected = false;
   bool smoothI = false, smoothJ = false;
+  ExtraKeys extra{};  // keys of the file's node or vertex object this host does not read
 };
 
 struct Segment {
