@@ -9,6 +9,7 @@
 #include "docfile.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,10 +28,39 @@ namespace {
 
 std::string Errno(const std::string& what) { return what + ": " + std::strerror(errno); }
 
-// The file's bytes in a buffer with room for the reader's padding after them.
-struct FileText {
-  std::unique_ptr<char[]> data;
-  size_t size = 0, capacity = 0;
+// The file's bytes in a region of their own with room for the reader's
+// padding after them.
+class FileText {
+ public:
+  FileText() = default;
+  FileText(const FileText&) = delete;
+  FileText& operator=(const FileText&) = delete;
+  ~FileText() {
+    if (data_) ::munmap(data_, length_);
+  }
+
+  // Reads at most `size` bytes (the size the file had when opened).
+  bool Read(int fd, size_t size) {
+    length_ = size + docfile::kReadPadding;
+    void* region = ::mmap(nullptr, length_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (region == MAP_FAILED) return data_ = nullptr, false;
+    data_ = static_cast<char*>(region);
+    while (size_ < size) {
+      ssize_t n = ::read(fd, data_ + size_, size - size_);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return false;
+      if (n == 0) break;
+      size_ += size_t(n);
+    }
+    return true;
+  }
+  const char* data() const { return data_; }
+  size_t size() const { return size_; }
+  size_t capacity() const { return length_; }
+
+ private:
+  char* data_ = nullptr;
+  size_t size_ = 0, length_ = 0;
 };
 
 bool ReadFile(const std::string& path, FileText* text, std::string* error) {
@@ -48,51 +78,10 @@ bool ReadFile(const std::string& path, FileText* text, std::string* error) {
     ::close(fd);
     return false;
   }
-  if (!ok) {
-    *error = Errno("cannot read " + path);
-    ::close(fd);
-    return false;
-  }
-  // The size may change under us: read what is there, growing as needed.
-  size_t capacity = size_t(st.st_size) + docfile::kReadPadding + 1;
-  text->data.reset(new (std::nothrow) char[capacity]);
-  if (!text->data) {
-    ::close(fd);
-    return *error = "cannot read " + path + ": out of memory", false;
-  }
-  size_t size = 0;
-  while (true) {
-    if (size + docfile::kReadPadding + 1 > capacity) {
-      if (capacity > size_t(docfile::kMaxFileBytes)) {
-        ::close(fd);
-        return *error = "cannot read " + path + ": larger than " + std::to_string(docfile::kMaxFileBytes) + " bytes",
-               false;
-      }
-      size_t bigger = capacity * 2;
-      std::unique_ptr<char[]> grown(new (std::nothrow) char[bigger]);
-      if (!grown) {
-        ::close(fd);
-        return *error = "cannot read " + path + ": out of memory", false;
-      }
-      std::memcpy(grown.get(), text->data.get(), size);
-      text->data = std::move(grown);
-      capacity = bigger;
-    }
-    ssize_t n = ::read(fd, text->data.get() + size, capacity - docfile::kReadPadding - size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      *error = Errno("cannot read " + path);
-      ::close(fd);
-      return false;
-    }
-    if (n == 0) break;
-    size += size_t(n);
-  }
+  ok = ok && text->Read(fd, size_t(st.st_size));
+  if (!ok) *error = Errno("cannot read " + path);
   ::close(fd);
-  std::memset(text->data.get() + size, 0, capacity - size);
-  text->size = size;
-  text->capacity = capacity;
-  return true;
+  return ok;
 }
 
 // Hands the art of a freshly read document to doc; the former art is
@@ -130,7 +119,7 @@ bool LoadDocument(const std::string& path, Document* doc, std::string* error) {
   FileText text;
   std::string why;
   if (!ReadFile(path, &text, error)) return false;
-  if (!ReadInto(text.data.get(), text.size, text.capacity, doc, &why)) return *error = path + ": " + why, false;
+  if (!ReadInto(text.data(), text.size(), text.capacity(), doc, &why)) return *error = path + ": " + why, false;
   return true;
 }
 

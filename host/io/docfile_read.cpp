@@ -52,24 +52,34 @@ struct Failure {
 
 class Place {
  public:
-  void Push(const char* key) { steps_.push_back({key, 0}); }
-  void Push(size_t index) { steps_.push_back({nullptr, index}); }
-  void Pop() { steps_.pop_back(); }
-  size_t Depth() const { return steps_.size(); }
-  void Truncate(size_t depth) { steps_.resize(depth); }
+  // Steps are pushed and popped for every value read, so they live in a
+  // fixed array: deep enough for art nested to its limit, with grids,
+  // pieces and points inside.
+  void Push(const char* key) { Step(key, 0); }
+  void Push(size_t index) { Step(nullptr, index); }
+  void Pop() { --depth_; }
+  size_t Depth() const { return depth_; }
+  void Truncate(size_t depth) { depth_ = depth; }
   // Our keys need no ~0 / ~1 escapes.
   std::string Text() const {
     std::string p;
-    for (const Step& s : steps_) p += s.key ? std::string("/") + s.key : "/" + std::to_string(s.index);
+    for (size_t k = 0; k < depth_; ++k)
+      p += steps_[k].key ? std::string("/") + steps_[k].key : "/" + std::to_string(steps_[k].index);
     return p;
   }
 
  private:
-  struct Step {
+  struct Entry {
     const char* key;
     size_t index;
   };
-  std::vector<Step> steps_;
+  static constexpr size_t kMaxSteps = 4 * (kMaxArtDepth + 1) + 16;
+  void Step(const char* key, size_t index) {
+    if (depth_ == kMaxSteps) throw Failure{Text(), "nested too deeply", false};
+    steps_[depth_++] = {key, index};
+  }
+  Entry steps_[kMaxSteps];
+  size_t depth_ = 0;
 };
 
 // One step down for the lifetime of the scope.
@@ -668,7 +678,9 @@ Reader::Outcome Reader::ReadMeshKey(string_view key, od::value v, Art* art, unsi
            " pieces";
   };
   auto& lines = rows ? m.rows : m.columns;
-  lines.assign(outer, std::vector<Piece>(inner));
+  lines.clear();
+  lines.resize(outer);
+  for (auto& line : lines) line.resize(inner);
   FixedList(v, outer, expected, [&](size_t line, od::value list) {
     FixedList(list, inner, expected, [&](size_t k, od::value piece) { ReadPiece(piece, &m, &lines[line][k]); });
   });
