@@ -101,7 +101,7 @@ class At {
 
 class Reader {
  public:
-  explicit Reader(Document* doc) : doc_(doc) {}
+  Reader(Document* doc, uint64_t budget) : doc_(doc), budget_(budget) {}
 
   void ReadTop(od::document& top);
 
@@ -120,9 +120,10 @@ class Reader {
 
   void Charge(uint64_t bytes) {
     used_ += bytes;
-    if (used_ > kLoadBudgetBytes)
-      Fail("the document needs more than " + std::to_string(kLoadBudgetBytes >> 20) +
-           " MiB of memory; files are read up to that budget");
+    if (used_ > budget_)
+      Fail("the document needs more than " +
+           (budget_ >= (1u << 20) ? std::to_string(budget_ >> 20) + " MiB" : std::to_string(budget_) + " bytes") +
+           " of memory, the most a file may ask for");
   }
 
   // --- values ---
@@ -257,7 +258,7 @@ class Reader {
 
   Document* doc_;
   Place place_;
-  uint64_t used_ = 0;
+  uint64_t budget_, used_ = 0;
 };
 
 // --- colours -----------------------------------------------------------------------
@@ -507,6 +508,7 @@ unsigned KnownKeys(int type) {
 
 void Reader::ReadArt(od::value v, Art* parent, int depth) {
   od::object o = Object(v);
+  Charge(kArtCost);
   Art* art = nullptr;
   unsigned seen = 0, done = 0;
   bool selected = false;
@@ -527,7 +529,6 @@ void Reader::ReadArt(od::value v, Art* parent, int depth) {
         if (!type)
           Fail("unknown art type \"" + std::string(name) + "\"; expected mesh, path, group, compound or raster");
         if (parent && parent->type == kCompound && type != kPath) Fail("a compound path holds paths only");
-        Charge(kArtCost);
         art = doc_->Append(parent, type);
         done |= kTypeKey, progress = true;
         typeField = index;
@@ -1036,7 +1037,7 @@ std::string CheckSyntax(string_view text) {
 
 }  // namespace
 
-std::string ReadDocumentText(const char* text, size_t size, size_t capacity, Document* read) {
+std::string ReadDocumentText(const char* text, size_t size, size_t capacity, Document* read, uint64_t budget) {
   string_view whole(text, size);
   // A byte order mark is allowed before the text, as the syntax check allows it.
   string_view body = whole.substr(0, 3) == "\xEF\xBB\xBF" ? whole.substr(3) : whole;
@@ -1050,7 +1051,7 @@ std::string ReadDocumentText(const char* text, size_t size, size_t capacity, Doc
     od::parser parser;
     od::document top;
     if (parser.iterate(view).get(top)) throw Failure{"", "not valid JSON", true};
-    Reader reader(read);
+    Reader reader(read, budget);
     reader.ReadTop(top);
     const char* rest = nullptr;
     if (!top.current_location().get(rest)) throw Failure{"", "not valid JSON", true};  // more after the document
