@@ -42,7 +42,8 @@ class FileText {
   // Reads at most `size` bytes (the size the file had when opened).
   bool Read(int fd, size_t size) {
     length_ = size + docfile::kReadPadding;
-    void* region = ::mmap(nullptr, length_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    // Populated at once: one call instead of a page fault per page.
+    void* region = ::mmap(nullptr, length_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
     if (region == MAP_FAILED) return data_ = nullptr, false;
     data_ = static_cast<char*>(region);
     while (size_ < size) {

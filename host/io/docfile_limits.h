@@ -24,7 +24,7 @@ constexpr int kMaxJsonDepth = 1024;              // any brackets
 constexpr long long kMaxFileBytes = 1LL << 31;
 
 // The model the loader may build from one file: 1 GiB, room for a mesh of
-// about 1500 x 1500 cells, or some 800,000 pieces of art.
+// about 1800 x 1800 cells, or some 900,000 pieces of art.
 constexpr uint64_t kLoadBudgetBytes = uint64_t(1) << 30;
 
 // What each object costs the model, in bytes: its record plus what the

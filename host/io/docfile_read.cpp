@@ -322,21 +322,50 @@ std::string Reader::Raw(od::value v) {
     raw = v.raw_json_token();
   }
   if (!json::accept(raw)) Syntax();
-  std::string compact(raw.size(), '\0');
+  std::string compact(raw.size() + simdjson::SIMDJSON_PADDING, '\0');
   size_t length = 0;
   if (simdjson::minify(raw.data(), raw.size(), compact.data(), length)) Syntax();
   compact.resize(length);
   return compact;
 }
 
+// Whether compact object members ("\"a\":1,\"b\":{\"c\":2}") hold the key
+// `name` (quoted, as JSON) at their own level.
+bool HasMember(const std::string& members, const std::string& name) {
+  int depth = 0;
+  bool inString = false, escaped = false, atKey = true;
+  for (size_t k = 0; k < members.size(); ++k) {
+    const char c = members[k];
+    if (inString) {
+      if (escaped) {
+        escaped = false;
+      } else if (c == '\\') {
+        escaped = true;
+      } else if (c == '"') {
+        inString = false;
+      }
+      continue;
+    }
+    if (depth == 0 && atKey) {
+      if (members.compare(k, name.size(), name) == 0) return true;
+      atKey = false;
+    }
+    if (c == '"') {
+      inString = true;
+    } else if (c == '{' || c == '[') {
+      ++depth;
+    } else if (c == '}' || c == ']') {
+      --depth;
+    } else if (c == ',' && depth == 0) {
+      atKey = true;
+    }
+  }
+  return false;
+}
+
 void Reader::Keep(string_view key, od::value v, std::string* members) {
   std::string name = json(key).dump();
-  // A key given twice: the members hold it as "name": at the start or after a comma.
-  for (size_t at = members->find(name); at != std::string::npos; at = members->find(name, at + 1)) {
-    bool starts = at == 0 || (*members)[at - 1] == ',';
-    bool whole = at + name.size() < members->size() && (*members)[at + name.size()] == ':';
-    if (starts && whole) Fail("the key " + name + " is given twice");
-  }
+  if (HasMember(*members, name)) Fail("the key " + name + " is given twice");
   std::string value = Raw(v);
   if (!members->empty()) *members += ',';
   *members += name;
@@ -614,6 +643,9 @@ void Reader::FinishArt(Art* art, unsigned done, bool selected) {
       need(kRowsKey, "rows");
       need(kColumnsKey, "columns");
       Mesh& m = art->mesh;
+      // One segment per piece and per non-node vertex, made by Reindex.
+      m.segments.reserve(m.segments.size() + size_t(m.iSize) * size_t(m.jSize + 1) +
+                         size_t(m.jSize) * size_t(m.iSize + 1) + (m.vertices.size() - m.nodes.size()));
       m.Reindex();
       std::string wrong = m.Validate();
       if (!wrong.empty()) Fail("inconsistent mesh: " + wrong);

@@ -40,7 +40,7 @@ const char kEveryLevel[] = R"({"format": "meshkneader", "version": 1, "saved-by"
              [{"at": [0, 10], "color": {"gray": 0}, "selected": false},
               {"at": [10, 10], "color": {"gray": 0}, "selected": false, "note": "corner"}]],
    "rows": [[{"out": [3, 0], "in": [7, 0], "weight": 2, "points": [
-               {"at": [5, 0], "in": [4, 0], "out": [6, 0], "knot-id": 7},
+               {"at": [5, 0], "in": [4, 0], "out": [6, 0], "knot-id": 7, "nested": {"id": 1, "ids": [{"id": 2}]}, "id": 3},
                {"at": [6, 0], "in": [5.5, 0], "out": [6.5, 0], "id": "v",
                 "vertex": {"color": {"rgb": [1, 0, 0]}, "selected": true, "tint": {"a": [1, 2]}}}]}],
             [{"out": [3, 10], "in": [7, 10], "points": []}]],
@@ -70,7 +70,7 @@ TEST(DocFileKeys, AKeyGivenTwiceIsRefused) {
       {R"({"format": "meshkneader", "format": "meshkneader", "version": 1, "art": []})", "/format: "},
       {R"({"format": "meshkneader", "version": 1, "art": [{"type": "group", "x": 1, "x": 2}]})", "/art/0: "},
       {R"({"format": "meshkneader", "version": 1, "art": [{"type": "path", "closed": true, "anchors": [
-           {"at": [0, 0], "in": [0, 0], "out": [0, 0], "tag": 1, "tag": 2}]}]})",
+           {"at": [0, 0], "in": [0, 0], "out": [0, 0], "tag": {"tag": 1, "x": [{"tag": 0}]}, "tag": 2}]}]})",
        "/art/0/anchors/0: "},
   };
   for (const auto& [text, start] : cases) {
