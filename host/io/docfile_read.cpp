@@ -428,6 +428,10 @@ void Reader::ReadTop(od::document& top) {
         if (pass == 1) Once(&seen, kVersionKey, "version");
         if (done & kVersionKey) return;
         At at(place_, "version");
+        od::json_type type;
+        if (v.type().get(type)) Syntax();
+        if (type == od::json_type::object || type == od::json_type::array)
+          Fail("unsupported version " + Raw(v) + "; expected " + std::to_string(kVersion));
         string_view shown = v.raw_json_token();
         while (!shown.empty() && std::strchr(" \t\r\n", shown.back())) shown.remove_suffix(1);
         int64_t n;
