@@ -16,6 +16,7 @@
 #include "io/docfile.h"
 #include "io/docfile_read.h"
 #include "io/sample.h"
+#include "io/svg_export.h"
 
 namespace {
 
@@ -214,6 +215,20 @@ TEST_F(Saves, TemporaryFilesOfKilledSavesAreRemoved) {
   EXPECT_TRUE(fs::exists(other));  // not ours to judge
   mkh::Document back;
   EXPECT_TRUE(mkh::LoadDocument(P("doc.json"), &back, &error)) << error;
+}
+
+// The SVG export replaces its file the same way, and a link planted where it
+// once put its temporary file is not followed.
+TEST_F(Saves, SvgExportWritesThroughLinksAndFollowsNoPlantedOne) {
+  std::ofstream(P("real/victim")) << "keep";
+  fs::create_symlink(P("real/victim"), P("out.svg.tmp"));
+  std::ofstream(P("real/picture.svg")) << "old";
+  fs::create_symlink("real/picture.svg", P("out.svg"));
+  std::string error;
+  ASSERT_TRUE(mkh::ExportSvg(doc_, mkh::RenderRequest{}, P("out.svg"), &error)) << error;
+  EXPECT_TRUE(fs::is_symlink(P("out.svg")));
+  EXPECT_EQ(Slurp(P("real/picture.svg")).rfind("<?xml", 0), 0u);
+  EXPECT_EQ(Slurp(P("real/victim")), "keep");
 }
 
 }  // namespace
