@@ -106,6 +106,10 @@ class Reader {
   void ReadTop(od::document& top);
 
  private:
+  // Whether the parser can still rewind: after an error in the text itself
+  // it has given up.
+  bool Alive() { return top_ && top_->is_alive(); }
+
   // What a key does in one pass over its object.
   enum Outcome { kRead, kWait };
 
@@ -259,6 +263,7 @@ class Reader {
   Document* doc_;
   Place place_;
   uint64_t budget_, used_ = 0;
+  od::document* top_ = nullptr;
 };
 
 // --- colours -----------------------------------------------------------------------
@@ -274,7 +279,7 @@ MkColor Reader::Color(od::value v) {
   } catch (const Failure& f) {
     // An object of more than one key is wrong as a whole, whatever is inside.
     size_t count = 0;
-    if (!f.syntax && !o.reset().error() && !o.count_fields().get(count) && count != 1) {
+    if (!f.syntax && Alive() && !o.reset().error() && !o.count_fields().get(count) && count != 1) {
       place_.Truncate(depth);
       Fail(kColorExpected);
     }
@@ -395,7 +400,7 @@ void Reader::FixedList(od::value v, size_t n, Expected&& expected, Each&& each) 
     }
   } catch (const Failure& f) {
     size_t count = 0;
-    if (!f.syntax && !a.reset().error() && !a.count_elements().get(count) && count != n) {
+    if (!f.syntax && Alive() && !a.reset().error() && !a.count_elements().get(count) && count != n) {
       place_.Truncate(depth);
       Fail(expected());
     }
@@ -407,6 +412,7 @@ void Reader::FixedList(od::value v, size_t n, Expected&& expected, Each&& each) 
 // --- the document and its art -----------------------------------------------------------
 
 void Reader::ReadTop(od::document& top) {
+  top_ = &top;
   od::object o;
   if (top.get_object().get(o)) Fail("expected an object");
   enum : unsigned { kFormatKey = 1, kVersionKey = 2, kArtKey = 4 };

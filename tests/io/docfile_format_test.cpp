@@ -103,6 +103,24 @@ TEST(DocFileText, IsByteStable) {
   }
 }
 
+// A text broken inside a grid is no JSON, wherever the break falls: the
+// reader gives up on it and the syntax check says where.
+TEST(DocFileText, ABreakInsideAGridIsNoJson) {
+  mkh::Document sample;
+  mkh::BuildSampleDocument(&sample);
+  const std::string text = mkh::DocumentToJson(sample);
+  const size_t rows = text.find("\"rows\""), columns = text.find("\"columns\"");
+  ASSERT_NE(rows, std::string::npos);
+  for (const char* cut : {"}", "]", "1.e", "\"", ",,", "tru"})
+    for (size_t at : {rows + 40, rows + 90, columns + 60}) {
+      const std::string broken = text.substr(0, at) + cut + text.substr(at);
+      mkh::Document doc;
+      std::string error;
+      EXPECT_FALSE(mkh::ParseDocument(broken, &doc, &error)) << cut << " at " << at;
+      EXPECT_EQ(error.rfind("not ", 0), 0u) << cut << " at " << at << ": " << error;
+    }
+}
+
 // --- the loading budget -----------------------------------------------------------
 
 std::string Groups(int count) {
