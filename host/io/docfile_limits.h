@@ -36,6 +36,9 @@ constexpr uint64_t kPieceCost = sizeof(Piece) + sizeof(Segment);
 constexpr uint64_t kPointCost = sizeof(PieceAnchor);
 constexpr uint64_t kNonNodeVertexCost = sizeof(Vertex) + sizeof(Segment);
 constexpr uint64_t kPathAnchorCost = sizeof(PathAnchor);
+// Unknown keys of the document and of art objects are kept as JSON trees,
+// which take up to this many bytes for each byte of their text ("[{},{}]").
+constexpr uint64_t kTreeCostPerByte = 40;
 
 // The cost of a mesh's grid of (iSize + 1) x (jSize + 1) nodes and its pieces,
 // before its points.

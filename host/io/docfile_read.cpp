@@ -372,6 +372,7 @@ void Reader::Keep(string_view key, od::value v, std::string* members) {
   std::string name = json(key).dump();
   if (HasMember(*members, name)) Fail("the key " + name + " is given twice");
   std::string value = Raw(v);
+  Charge(name.size() + value.size() + 1);
   if (!members->empty()) *members += ',';
   *members += name;
   *members += ':';
@@ -381,7 +382,11 @@ void Reader::Keep(string_view key, od::value v, std::string* members) {
 void Reader::KeepJson(string_view key, od::value v, json* extra) {
   std::string k(key);
   if (extra->is_object() && extra->contains(k)) Fail("the key " + json(k).dump() + " is given twice");
-  (*extra)[k] = json::parse(Raw(v));
+  std::string value = Raw(v);
+  // A JSON tree takes many times its text: a value in it costs some 16 bytes
+  // and each member of an object another 64 or so.
+  Charge(uint64_t(kTreeCostPerByte) * (k.size() + value.size()));
+  (*extra)[k] = json::parse(value);
 }
 
 template <class Expected, class Each>

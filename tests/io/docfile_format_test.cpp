@@ -149,6 +149,14 @@ TEST(DocFileBudget, ASmallFileCannotAskForMuchMemory) {
   error = Read(Groups(11), tenGroups);
   EXPECT_EQ(error.rfind("/art/10: the document needs more than", 0), 0u) << error;
 
+  // Unknown keys count as what they take: as JSON trees on art objects.
+  std::string objects = "{}";
+  for (int k = 0; k < 2000; ++k) objects += ",{}";
+  const std::string kept = R"({"format": "meshkneader", "version": 1, "art": [{"type": "group", "x": [)" + objects + "]}]}";
+  EXPECT_EQ(Read(kept, 1 << 20), "");
+  error = Read(kept, 100'000);
+  EXPECT_EQ(error.rfind("/art/0: the document needs more than", 0), 0u) << error;
+
   mkh::Document sample;
   mkh::BuildSampleDocument(&sample);
   const std::string text = mkh::DocumentToJson(sample);
