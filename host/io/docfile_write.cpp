@@ -144,13 +144,19 @@ class Writer {
   void Bool(bool b) { out_.Put(b ? "true" : "false"); }
   // Names set through the suites need not be UTF-8; what is not is replaced.
   void String(const std::string& s) { out_.Put(json(s).dump(-1, ' ', false, json::error_handler_t::replace)); }
+  // A kept unknown key of the document or an art object, charged as the
+  // reader charges it.
   void Member(const std::string& key, const json& value) {
+    const std::string text = value.dump(-1, ' ', false, json::error_handler_t::replace);
     String(key);
     out_.Char(':');
-    out_.Put(value.dump(-1, ' ', false, json::error_handler_t::replace));
+    out_.Put(text);
+    Charge(kTreeCostPerByte * (key.size() + text.size()));
   }
   void Extra(const ExtraKeys& extra) {
-    if (extra.empty() || extra.text()->members.empty()) return;
+    if (extra.empty()) return;
+    Charge(extra.text()->members.size() + extra.text()->inner.size());
+    if (extra.text()->members.empty()) return;
     out_.Char(',');
     out_.Put(extra.text()->members);
   }
