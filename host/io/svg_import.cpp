@@ -5,7 +5,6 @@
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
 
-#include <cairo.h>
 
 #include <algorithm>
 #include <cctype>
@@ -17,6 +16,7 @@
 #include <sstream>
 
 #include "base64.h"
+#include "png_read.h"
 #include "svg_import_parse.h"
 
 namespace mkh {
@@ -527,18 +527,6 @@ class Importer {
 
   // --- images --------------------------------------------------------------------
 
-  struct ByteReader {
-    const std::vector<uint8_t>* bytes;
-    size_t at;
-  };
-  static cairo_status_t ReadBytes(void* closure, unsigned char* data, unsigned int length) {
-    auto* r = static_cast<ByteReader*>(closure);
-    if (r->at + length > r->bytes->size()) return CAIRO_STATUS_READ_ERROR;
-    std::memcpy(data, r->bytes->data() + r->at, length);
-    r->at += length;
-    return CAIRO_STATUS_SUCCESS;
-  }
-
   void Image(const xmlNode* node, Art* parent, const Affine& ctm) {
     std::string href = Trim(Attr(node, "href"));
     const std::string prefix = "data:image/png;base64,";
@@ -549,36 +537,23 @@ class Importer {
     std::string text;
     for (char ch : href.substr(prefix.size()))
       if (!std::isspace(static_cast<unsigned char>(ch))) text += ch;
-    std::vector<uint8_t> png;
+    std::vector<uint8_t> bytes;
     size_t badAt = 0;
-    bool ok = Base64Decode(text, &png, &badAt);
-    ByteReader reader{&png, 0};
-    cairo_surface_t* s = ok ? cairo_image_surface_create_from_png_stream(ReadBytes, &reader) : nullptr;
-    if (!s || cairo_surface_status(s) != CAIRO_STATUS_SUCCESS ||
-        (cairo_image_surface_get_format(s) != CAIRO_FORMAT_ARGB32 &&
-         cairo_image_surface_get_format(s) != CAIRO_FORMAT_RGB24)) {
-      if (s) cairo_surface_destroy(s);
-      Warn(Where(node) + ": the embedded PNG is not readable; skipped");
+    PngPixels png;
+    std::string why;
+    if (!Base64Decode(text, &bytes, &badAt)) {
+      Warn(Where(node) + ": the embedded PNG is not valid base64; skipped");
       return;
     }
-    int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
-    bool hasAlpha = cairo_image_surface_get_format(s) == CAIRO_FORMAT_ARGB32;
-    const unsigned char* data = cairo_image_surface_get_data(s);
-    int stride = cairo_image_surface_get_stride(s);
+    // The same reader and pixel budget as a placed PNG file.
+    if (!ReadPngBytes(bytes.data(), bytes.size(), Where(node) + ": the embedded PNG", &png, &why)) {
+      Warn(why + "; skipped");
+      return;
+    }
+    const int w = png.width, h = png.height;
     Raster r;
-    r.width = w, r.height = h, r.space = kSpaceRgb, r.alpha = hasAlpha;
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
-        uint32_t px;
-        std::memcpy(&px, data + size_t(y) * stride + size_t(x) * 4, 4);
-        int a = hasAlpha ? int(px >> 24) : 255;
-        for (int shift : {16, 8, 0}) {
-          int v = int(px >> shift & 0xff);
-          r.pixels.push_back(uint8_t(a > 0 ? std::min(255, (v * 255 + a / 2) / a) : 0));
-        }
-        if (hasAlpha) r.pixels.push_back(uint8_t(a));
-      }
-    cairo_surface_destroy(s);
+    r.width = w, r.height = h, r.space = png.space, r.alpha = png.alpha;
+    r.pixels = std::move(png.pixels);
     double x = 0, y = 0, sw = w, sh = h;
     if (HasAttr(node, "x")) ParseLength(Attr(node, "x"), &x);
     if (HasAttr(node, "y")) ParseLength(Attr(node, "y"), &y);

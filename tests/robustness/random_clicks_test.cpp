@@ -55,7 +55,8 @@ class RandomClicks : public mktest::ModuleTest {
     EXPECT_EQ(host.Adm().contextDepth, 0) << step;
     EXPECT_EQ(host.LiveHandleCount(), 0) << step << ": host handles alive";
     for (mkh::Art* a : doc.All()) {
-      if (a->type == mkh::kMesh) ASSERT_EQ(a->mesh.Validate(), "") << step << ", mesh \"" << a->name << "\"";
+      if (a->type != mkh::kMesh) continue;
+      ASSERT_EQ(a->mesh.Validate(), "") << step << ", mesh \"" << a->name << "\"";
     }
   }
 
