@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -569,6 +570,37 @@ class Importer {
   }
 };
 
+// Whether every number of the art fits the document file, whose values cross
+// the boundary in single precision.
+bool Fits(double v) { return std::isfinite(v) && std::fabs(v) <= double(std::numeric_limits<float>::max()); }
+bool Fits(Pt p) { return Fits(p.x) && Fits(p.y); }
+bool FitsTheFile(const Art& art) {
+  if (!Fits(art.style.width)) return false;
+  switch (art.type) {
+    case kPath:
+      for (const PathAnchor& a : art.path.anchors)
+        if (!Fits(a.at) || !Fits(a.in) || !Fits(a.out)) return false;
+      return true;
+    case kRaster:
+      return std::all_of(art.raster.matrix, art.raster.matrix + 6, [](double v) { return Fits(v); });
+    case kMesh: {
+      const Mesh& m = art.mesh;
+      for (VertexId v = m.FirstVertex(); v != kNoVertex; v = m.NextVertex(v))
+        if (!Fits(m.vertices[v].at)) return false;
+      for (const auto* lines : {&m.rows, &m.columns})
+        for (const auto& line : *lines)
+          for (const Piece& piece : line) {
+            if (!Fits(piece.in) || !Fits(piece.out)) return false;
+            for (const PieceAnchor& a : piece.points)
+              if (!Fits(a.at) || !Fits(a.in) || !Fits(a.out)) return false;
+          }
+      return true;
+    }
+    default:
+      return true;
+  }
+}
+
 }  // namespace
 
 bool ImportSvgText(const std::string& text, Document* doc, std::vector<std::string>* warnings, std::string* error) {
@@ -588,8 +620,18 @@ bool ImportSvgText(const std::string& text, Document* doc, std::vector<std::stri
     *error = "the root element is not svg";
     return false;
   }
+  const size_t before = doc->pool.size();
   Importer importer(doc, warnings);
   importer.Run(root);
+  // An element placed beyond what the file can hold is left out on its own,
+  // so that the rest of the picture imports and saves.
+  for (size_t k = before; k < doc->pool.size(); ++k) {
+    Art& art = *doc->pool[k];
+    if (!art.alive || FitsTheFile(art)) continue;
+    warnings->push_back((art.name.empty() ? std::string("an element") : "\"" + art.name + "\"") +
+                        ": coordinates beyond the range of the document file; skipped");
+    doc->Dispose(&art);
+  }
   return true;
 }
 

@@ -1,10 +1,12 @@
-// Embedded PNG images of an imported SVG go through the same reader and the
-// same pixel budget as a placed PNG file.
+// What an imported SVG may hold that the document cannot: embedded PNG images
+// go through the same reader and pixel budget as a placed PNG file, and an
+// element beyond the file's number range is left out on its own.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "docfile.h"
 #include "document.h"
 #include "svg_import.h"
 
@@ -57,6 +59,23 @@ TEST(SvgImage, ImagesBeyondTheBudgetOrDamagedAreSkippedWithAWarning) {
     EXPECT_NE(warnings[0].find(c.says), std::string::npos) << warnings[0];
     EXPECT_NE(warnings[0].find("skipped"), std::string::npos) << warnings[0];
   }
+}
+
+TEST(SvgImport, AnElementBeyondTheFilesRangeIsSkippedAloneAndTheRestSaves) {
+  mkh::Document doc;
+  std::vector<std::string> warnings;
+  std::string error;
+  ASSERT_TRUE(mkh::ImportSvgText("<svg xmlns='http://www.w3.org/2000/svg'>"
+                                 "<path id='far' d='M0,0 L5e49,0 L0,10 Z'/>"
+                                 "<path id='near' d='M0,0 L10,0 L0,10 Z'/></svg>",
+                                 &doc, &warnings, &error))
+      << error;
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("\"far\""), std::string::npos) << warnings[0];
+  ASSERT_EQ(doc.root.children.size(), 1u);
+  EXPECT_EQ(doc.root.children[0]->name, "near");
+  mkh::Document back;
+  ASSERT_TRUE(mkh::ParseDocument(mkh::DocumentToJson(doc), &back, &error)) << error;
 }
 
 }  // namespace
