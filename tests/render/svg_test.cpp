@@ -153,7 +153,9 @@ TEST(SvgImport, ReadsInkscapeMeshNotations) {
        {"path='l 10,0' style='stop-color:#f00'", "path='L 10,10' style='stop-color:#0f0'",
         "path='l -10,0' style='stop-color:#00f'", "path='L 0,0' style='stop-color:#fff'"},
        {0, -10}, {10, 0}, {1, 1, 1}},
-      {"gradientTransform", user + " gradientTransform='translate(5,2) scale(2)'", rect,
+      // The shape covers the moved mesh, so nothing of it is clipped.
+      {"gradientTransform", user + " gradientTransform='translate(5,2) scale(2)'",
+       "x='5' y='2' width='20' height='20'",
        {"path='l 10,0' style='stop-color:#f00'", "path='l 0,10' style='stop-color:#0f0'",
         "path='l -10,0' style='stop-color:#00f'", "path='l 0,-10' style='stop-color:#000'"},
        {5, -22}, {25, -2}, {0, 0, 0}},
