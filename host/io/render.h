@@ -21,6 +21,7 @@
 #include <cairo.h>
 
 #include <string>
+#include <vector>
 
 #include "document.h"
 #include "render_patches.h"
@@ -85,8 +86,16 @@ bool ResolveView(const Document& doc, const RenderRequest& request, double dpi, 
 // The affine map from document to picture pixels for a view and a size.
 cairo_matrix_t ViewMatrix(const View& view, int width, int height);
 
-// Adds the mesh's sub-patches to a cairo mesh pattern, in document coordinates.
+// The mesh's exact sub-patches (render_patches.h), cell by cell, in document
+// coordinates; and the same added to a cairo mesh pattern.
+std::vector<SubPatch> MeshSubPatches(const Mesh& mesh);
 void AddMeshPatches(const Mesh& mesh, cairo_pattern_t* pattern);
+
+// Keeps the mesh rasteriser's work within a budget for a picture of `pixels`
+// pixels (see render.cpp): when the patches would cost more, all their
+// handles are drawn towards their chords by one common factor, returned
+// (1 when nothing changed).
+double BoundRasterWork(std::vector<SubPatch>* patches, const cairo_matrix_t& toDevice, double pixels);
 
 // The raster's pixels as a premultiplied ARGB cairo image (grey samples are
 // luminance, CMYK samples ink by the naive complement); the caller destroys it.
