@@ -36,7 +36,11 @@ TEST_P(InkscapeComparison, DrawsTheExportedMeshAsWeDo) {
   std::string base = ::testing::TempDir() + "inkscape_" + GetParam().name;
   {
     std::ofstream svg(base + ".svg");
-    svg << mkh::DocumentToSvg(doc, view, w, h);
+    // Without the fallback pictures, so that Inkscape has only the gradient
+    // to draw.
+    mkh::SvgOptions gradientOnly;
+    gradientOnly.fallback = false;
+    svg << mkh::DocumentToSvg(doc, view, w, h, gradientOnly);
   }
   std::string command = "inkscape -o " + base + ".png -w " + std::to_string(w) + " -h " + std::to_string(h) + " " +
                         base + ".svg >/dev/null 2>&1";
