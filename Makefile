@@ -7,7 +7,7 @@ SAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 DEMO_DIR ?= $(BUILD)/demo
 PACKAGES = g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev \
-           libcairo2-dev libcpp-httplib-dev libxml2-dev libpng-dev inkscape chromium
+           libcairo2-dev libcpp-httplib-dev libxml2-dev libpng-dev inkscape chromium poppler-utils
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 .PHONY: all deps build demo check test test-asan bench fuzz clean
@@ -29,10 +29,11 @@ demo: build
 	@mkdir -p $(DEMO_DIR)
 	$(BUILD)/mkhost demo -o $(DEMO_DIR)/sample.mkd.json
 	$(BUILD)/mkhost info $(DEMO_DIR)/sample.mkd.json
+	$(BUILD)/mkhost render $(DEMO_DIR)/sample.mkd.json -o $(DEMO_DIR)/sample.png --width 800 --overlay
 	$(BUILD)/mkhost click filter-selection --check-handles $(DEMO_DIR)/sample.mkd.json -o $(DEMO_DIR)/filtered.mkd.json
 	$(BUILD)/mkhost info $(DEMO_DIR)/filtered.mkd.json
-	$(BUILD)/mkhost render $(DEMO_DIR)/filtered.mkd.json -o $(DEMO_DIR)/filtered.png --width 800
-	@echo "picture of the result: $(DEMO_DIR)/filtered.png"
+	$(BUILD)/mkhost render $(DEMO_DIR)/filtered.mkd.json -o $(DEMO_DIR)/filtered.png --width 800 --overlay
+	@echo "pictures before and after, with the mesh structure: $(DEMO_DIR)/sample.png $(DEMO_DIR)/filtered.png"
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
