@@ -9,6 +9,7 @@
 
 #include "mesh/mesh.h"
 #include "mesh/split_counts.h"
+#include "ops/topology/join_seam.h"
 
 namespace mkp {
 
@@ -120,7 +121,7 @@ void CopyMesh(const OrientedGrid& source, const OrientedGrid& joined, int32_t ro
 }  // namespace
 
 MkErr JoinMeshPair(MkArtHandle first, MkArtHandle second, int32_t a1, int32_t b1, int32_t a2, int32_t b2,
-                   int32_t extraRow, MkArtHandle* joined, SeamColourRule rule) {
+                   int32_t extraRow, MkArtHandle* joined) {
   *joined = nullptr;
   const int32_t cells1 = SideCells(first, a1, a2), cells2 = SideCells(second, b1, b2);
   // A side without cells (a mesh whose size cannot be read) cannot be
@@ -157,7 +158,7 @@ MkErr JoinMeshPair(MkArtHandle first, MkArtHandle second, int32_t a1, int32_t b1
   if (extraRow)
     ShapeNewRow(grid1, grid2, joinedGrid);
   else
-    MergeSeam(grid1, grid2, joinedGrid, rule);
+    MergeSeam(grid1, grid2, joinedGrid);
   copy1.Dispose();
   copy2.Dispose();
   *joined = result;
