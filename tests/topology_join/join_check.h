@@ -1,6 +1,6 @@
 // Reading a joined mesh back against its sources: grid lines between two
 // adjacent nodes as control lists in a direction of travel, with the places
-// of their non-node vertices.
+// and colours of their non-node vertices.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -21,7 +21,8 @@ using SourceMap = std::function<NodeAt(int u, int v)>;
 
 struct LineShape {
   std::vector<mkh::Pt> controls;
-  std::vector<bool> isVertex;  // per anchor strictly inside, in travel order
+  std::vector<bool> isVertex;          // per anchor strictly inside, in travel order
+  std::vector<MkColor> vertexColours;  // per non-node vertex, in travel order
 };
 
 // The line from node a to the adjacent node b, read from a to b.
@@ -33,24 +34,34 @@ inline LineShape LineBetween(const mkh::Mesh& mesh, NodeAt a, NodeAt b) {
   const int line = alongI ? start.second : start.first, piece = alongI ? start.first : start.second;
   LineShape shape;
   shape.controls = mesh.PieceControls(axis, line, piece);
-  for (const mkh::PieceAnchor& p : mesh.PieceOf(axis, line, piece).points) shape.isVertex.push_back(p.vertex != 0);
+  for (const mkh::PieceAnchor& p : mesh.PieceOf(axis, line, piece).points) {
+    shape.isVertex.push_back(p.vertex != 0);
+    if (p.vertex != 0) shape.vertexColours.push_back(mesh.vertices[p.vertex].color);
+  }
   if (reversed) {
     std::reverse(shape.controls.begin(), shape.controls.end());
     std::reverse(shape.isVertex.begin(), shape.isVertex.end());
+    std::reverse(shape.vertexColours.begin(), shape.vertexColours.end());
   }
   return shape;
-}
-
-inline void ExpectSameLine(const LineShape& got, const LineShape& want, double tol) {
-  ASSERT_EQ(got.controls.size(), want.controls.size());
-  for (size_t k = 0; k < got.controls.size(); ++k)
-    EXPECT_PT_NEAR(got.controls[k], want.controls[k], tol) << "control " << k;
-  EXPECT_EQ(got.isVertex, want.isVertex);
 }
 
 inline void ExpectSameColour(const MkColor& got, const MkColor& want, float tol) {
   EXPECT_EQ(got.kind, want.kind);
   for (int k = 0; k < 4; ++k) EXPECT_NEAR(got.c[k], want.c[k], tol) << "channel " << k;
+}
+
+// The same controls within tol, the same anchors, and each non-node vertex
+// with its own colour, copied whole.
+inline void ExpectSameLine(const LineShape& got, const LineShape& want, double tol) {
+  ASSERT_EQ(got.controls.size(), want.controls.size());
+  for (size_t k = 0; k < got.controls.size(); ++k)
+    EXPECT_PT_NEAR(got.controls[k], want.controls[k], tol) << "control " << k;
+  ASSERT_EQ(got.isVertex, want.isVertex);
+  for (size_t k = 0; k < got.vertexColours.size(); ++k) {
+    SCOPED_TRACE(testing::Message() << "vertex " << k);
+    ExpectSameColour(got.vertexColours[k], want.vertexColours[k], 0);
+  }
 }
 
 // Rows v0 .. v1 of the joined mesh copy the source through the map, node
