@@ -79,6 +79,23 @@ class JoinTest : public mktest::PluginTest {
     ColourNodes(art->mesh, tag);
     return art;
   }
+  // An a x b mesh above all art spanning w x h units from origin, coloured
+  // with tag, its handles bent.
+  mkh::Art* AddSizedMesh(int a, int b, double w, double h, mkh::Pt origin, int tag) {
+    mkh::Art* art = AddMesh(a, b);
+    mkh::Mesh& m = art->mesh;
+    // From the plain grid's 10-unit cells to the size asked for.
+    const double sx = w / (10.0 * a), sy = h / (10.0 * b);
+    auto scale = [&](mkh::Pt& q) { q = {q.x * sx, q.y * sy}; };
+    for (mkh::Vertex& v : m.vertices) scale(v.at);
+    for (auto* lines : {&m.rows, &m.columns})
+      for (auto& line : *lines)
+        for (mkh::Piece& piece : line) scale(piece.out), scale(piece.in);
+    BendHandles(m);
+    Translate(m, origin);
+    ColourNodes(m, tag);
+    return art;
+  }
   static MkArtHandle H(mkh::Art* art) { return mkh::ToHandle(art); }
 };
 

@@ -64,18 +64,8 @@ void PrintTo(const Variant& v, std::ostream* os) { *os << v.name; }
 class JoinLayoutTest : public JoinTest, public testing::WithParamInterface<std::tuple<Layout, Variant>> {
  protected:
   mkh::Art* Build(const Placed& p, int tag, bool vertices) {
-    mkh::Art* art = AddMesh(p.a, p.b);
+    mkh::Art* art = AddSizedMesh(p.a, p.b, p.w, p.h, p.origin, tag);
     mkh::Mesh& m = art->mesh;
-    // From the plain grid's 10-unit cells to the placed size.
-    const double sx = p.w / (10.0 * p.a), sy = p.h / (10.0 * p.b);
-    auto scale = [&](mkh::Pt& q) { q = {q.x * sx, q.y * sy}; };
-    for (mkh::Vertex& v : m.vertices) scale(v.at);
-    for (auto* lines : {&m.rows, &m.columns})
-      for (auto& line : *lines)
-        for (mkh::Piece& piece : line) scale(piece.out), scale(piece.in);
-    BendHandles(m);
-    Translate(m, p.origin);
-    ColourNodes(m, tag);
     if (vertices) {
       const mkh::VertexId v = AddRowVertex(art, 0, p.b);
       m.vertices[v].color = mkh::RgbColor(0.125f * tag, 0.25f, 0.875f);
