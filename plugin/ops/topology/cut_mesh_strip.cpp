@@ -6,8 +6,8 @@
 // from its anchors in two parts split at its first selected vertex: the new
 // node takes that vertex's place, handles and colour, every knot is written
 // back as a knot, and the other vertices are made again from their knots with
-// their own colours. Last, the
-// segment joining the two new nodes is made straight.
+// their own colours. Last, the segment joining the two new nodes is made
+// straight.
 #include "ops/topology/cut_mesh_strip.h"
 
 #include <optional>
