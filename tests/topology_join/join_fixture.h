@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "suites/handles.h"
 #include "support/plugin_fixture.h"
 #include "support/testing.h"
@@ -28,6 +30,21 @@ inline void Translate(mkh::Mesh& mesh, mkh::Pt d) {
       }
     }
   }
+}
+
+// Turns every position and handle end of a mesh about the origin.
+inline void Rotate(mkh::Mesh& mesh, double degrees) {
+  const double r = degrees * 3.14159265358979323846 / 180, c = std::cos(r), s = std::sin(r);
+  auto turn = [&](mkh::Pt& p) { p = {c * p.x - s * p.y, s * p.x + c * p.y}; };
+  for (mkh::Vertex& v : mesh.vertices)
+    if (v.alive) turn(v.at);
+  for (auto* lines : {&mesh.rows, &mesh.columns})
+    for (auto& line : *lines)
+      for (mkh::Piece& piece : line) {
+        turn(piece.out);
+        turn(piece.in);
+        for (mkh::PieceAnchor& a : piece.points) turn(a.at), turn(a.in), turn(a.out);
+      }
 }
 
 // Every node an RGB colour of its own: (i / 10, j / 10, tag / 10).
