@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 
 #include "brush_grid/brush_grid_fixture.h"
+#include "frame/suites.h"
 #include "ops/visual/brush_grid.h"
 #include "palette/dispatch.h"
 
@@ -173,5 +175,146 @@ TEST_F(CreateBrushGridTest, WithoutASelectedMeshNothingChanges) {
   ExpectNoLiveHandles();
   EXPECT_EQ(mkh::DocumentToJson(doc), before);
 }
+
+namespace failure {
+
+// One host operation that refuses from a given call on: the calls before it
+// reach the host.
+enum class Slot {
+  kArtCreate,
+  kPathSetAnchorCount,
+  kPathSetAnchors,
+  kPathGetStyle,
+  kPathSetStyle,
+  kMeshFirstSegment,
+  kMeshInsertLineI,
+  kMeshInsertLineJ,
+};
+
+constexpr MkErr kRefused = 0x52465344;  // 'RFSD'
+int gPasses = 0;
+const MkArtSuite* gArt = nullptr;
+const MkPathSuite* gPath = nullptr;
+const MkPathStyleSuite* gStyle = nullptr;
+const MkMeshSuite* gMesh = nullptr;
+bool Pass() { return gPasses-- > 0; }
+
+// Puts copies of the suites with one slot replaced in place of the bound
+// ones for its lifetime.
+class RefuseFrom {
+ public:
+  RefuseFrom(Slot slot, int passes)
+      : art_(*mkp::gSuites.art), path_(*mkp::gSuites.path), style_(*mkp::gSuites.pathStyle),
+        mesh_(*mkp::gSuites.mesh) {
+    gPasses = passes;
+    gArt = mkp::gSuites.art, gPath = mkp::gSuites.path, gStyle = mkp::gSuites.pathStyle, gMesh = mkp::gSuites.mesh;
+    switch (slot) {
+      case Slot::kArtCreate:
+        art_.ArtCreate = [](int16_t t, int16_t p, MkArtHandle r, MkArtHandle* a) {
+          return Pass() ? gArt->ArtCreate(t, p, r, a) : kRefused;
+        };
+        break;
+      case Slot::kPathSetAnchorCount:
+        path_.PathSetAnchorCount = [](MkArtHandle p, int32_t n) {
+          return Pass() ? gPath->PathSetAnchorCount(p, n) : kRefused;
+        };
+        break;
+      case Slot::kPathSetAnchors:
+        path_.PathSetAnchors = [](MkArtHandle p, int32_t f, int32_t n, const MkPathAnchor* a) {
+          return Pass() ? gPath->PathSetAnchors(p, f, n, a) : kRefused;
+        };
+        break;
+      case Slot::kPathGetStyle:
+        style_.PathGetStyle = [](MkArtHandle p, MkPathStyle* s) { return Pass() ? gStyle->PathGetStyle(p, s) : kRefused; };
+        break;
+      case Slot::kPathSetStyle:
+        style_.PathSetStyle = [](MkArtHandle p, const MkPathStyle* s) {
+          return Pass() ? gStyle->PathSetStyle(p, s) : kRefused;
+        };
+        break;
+      case Slot::kMeshFirstSegment:
+        mesh_.MeshFirstSegment = [](MkArtHandle m, MkMeshSegment* s) {
+          return Pass() ? gMesh->MeshFirstSegment(m, s) : kRefused;
+        };
+        break;
+      case Slot::kMeshInsertLineI:
+        mesh_.MeshInsertLineI = [](MkArtHandle m, MkReal at) { return Pass() ? gMesh->MeshInsertLineI(m, at) : kRefused; };
+        break;
+      case Slot::kMeshInsertLineJ:
+        mesh_.MeshInsertLineJ = [](MkArtHandle m, MkReal at) { return Pass() ? gMesh->MeshInsertLineJ(m, at) : kRefused; };
+        break;
+    }
+    mkp::gSuites.art = &art_, mkp::gSuites.path = &path_, mkp::gSuites.pathStyle = &style_, mkp::gSuites.mesh = &mesh_;
+  }
+  ~RefuseFrom() {
+    mkp::gSuites.art = gArt, mkp::gSuites.path = gPath, mkp::gSuites.pathStyle = gStyle, mkp::gSuites.mesh = gMesh;
+  }
+  RefuseFrom(const RefuseFrom&) = delete;
+  RefuseFrom& operator=(const RefuseFrom&) = delete;
+
+ private:
+  MkArtSuite art_;
+  MkPathSuite path_;
+  MkPathStyleSuite style_;
+  MkMeshSuite mesh_;
+};
+
+struct FailureCase {
+  const char* name;
+  Slot slot;
+  int passes;        // calls that reach the host before the refusal
+  bool copyMade;     // the refusal comes after the temporary copy was made
+};
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
+// A 1 x 1 mesh makes its brush grid with 5 groups, then 6 stroked paths (one
+// per size group, four lines), each created, given its anchors and styled;
+// then the copy, cut by one line along I and one along J, gives 4 cells.
+const FailureCase kFailures[] = {
+    {"FirstPathNotCreated", Slot::kArtCreate, 5, false},
+    {"AnchorCountRefused", Slot::kPathSetAnchorCount, 0, false},
+    {"AnchorsRefused", Slot::kPathSetAnchors, 0, false},
+    {"StyleNotRead", Slot::kPathGetStyle, 0, false},
+    {"StyleNotSet", Slot::kPathSetStyle, 0, false},
+    {"SegmentWalkRefused", Slot::kMeshFirstSegment, 0, false},
+    {"LineAlongIRefused", Slot::kMeshInsertLineI, 0, true},
+    {"LineAlongJRefused", Slot::kMeshInsertLineJ, 0, true},
+    {"FirstCellNotCreated", Slot::kArtCreate, 11, true},
+    {"CellAnchorsRefused", Slot::kPathSetAnchors, 6, true},
+    {"CellStyleNotSet", Slot::kPathSetStyle, 6, true},
+};
+
+class CreateFailureTest : public mktest::BrushGridTest, public ::testing::WithParamInterface<FailureCase> {};
+
+// The refused code ends the whole operation: the brush grid made so far and,
+// once made, the temporary copy stay; the source mesh stays selected and is
+// not removed; the mesh after it in the list gets no brush grid.
+TEST_P(CreateFailureTest, StopsAtTheRefusedCall) {
+  const FailureCase& c = GetParam();
+  Art* later = AddColouredMesh(2, 1);
+  Art* first = AddColouredMesh(1, 1);  // the topmost: first in the list
+  const mkh::Mesh before = first->mesh;
+
+  MkErr result = kMkNoErr;
+  {
+    RefuseFrom refusal(c.slot, c.passes);
+    result = mkp::CreateBrushGrid(0);
+  }
+  EXPECT_EQ(result, kRefused);
+  ExpectNoLiveHandles();
+
+  EXPECT_TRUE(first->alive);
+  EXPECT_TRUE(doc.IsSelected(*first));
+  EXPECT_EQ(first->mesh.vertices.size(), before.vertices.size());
+  EXPECT_TRUE(later->alive);
+  EXPECT_TRUE(doc.IsSelected(*later));
+  EXPECT_EQ(TopLevel(mkh::kGroup).size(), 1u) << "only the first mesh's brush grid was begun";
+  EXPECT_EQ(TopLevel(mkh::kMesh).size(), c.copyMade ? 3u : 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, CreateFailureTest, ::testing::ValuesIn(kFailures),
+                         [](const ::testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+
+}  // namespace failure
 
 }  // namespace

@@ -4,9 +4,11 @@
 
 #include <cctype>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "brush_grid/brush_grid_fixture.h"
+#include "../topology_cut/cut_fixture.h"
 #include "ops/visual/brush_grid.h"
 #include "palette/dispatch.h"
 
@@ -72,6 +74,68 @@ TEST_F(MeshFromBrushGridTest, RoundTripKeepsShapeAndColours) {
   ASSERT_EQ(isControls.size(), wasControls.size());
   for (size_t k = 0; k < isControls.size(); ++k) EXPECT_PT_NEAR(isControls[k], wasControls[k], kTol) << k;
 }
+
+// Curved grids with knots and non-node vertices through their brush grids
+// and back: every grid line between two nodes keeps its controls, its
+// vertices coming back as knots, and every node its place and colour.
+struct CurvedCase {
+  const char* name;
+  int a, b;
+  std::vector<std::string> patterns;  // per piece in turn, as cuttest::PatternOf
+};
+void PrintTo(const CurvedCase& c, std::ostream* os) { *os << c.name; }
+
+class CurvedRoundTripTest : public mktest::BrushGridTest, public ::testing::WithParamInterface<CurvedCase> {};
+
+TEST_P(CurvedRoundTripTest, EveryLineKeepsItsShape) {
+  const CurvedCase& c = GetParam();
+  Art* art = AddColouredMesh(c.a, c.b);
+  mkh::Mesh& mesh = art->mesh;
+  for (int j = 0; j <= c.b; ++j)
+    for (int i = 0; i <= c.a; ++i) mesh.vertices[mesh.Node(i, j)].at = Pt{10.0 * i + 0.125 * j * j, 10.0 * j - 0.25 * i};
+  size_t k = 0;
+  for (mkh::Axis axis : {mkh::kAxisI, mkh::kAxisJ})
+    for (int line = 0; line < mesh.LineCount(axis); ++line)
+      for (int piece = 0; piece < mesh.PieceCount(axis); ++piece, ++k)
+        cuttest::ShapePiece(mesh, axis, line, piece, c.patterns[k % c.patterns.size()], int(k),
+                            mkh::RgbColor(0, 0, 1));
+  ASSERT_EQ(mesh.Validate(), "");
+  const mkh::Mesh source = mesh;
+
+  ASSERT_EQ(mkp::CreateBrushGrid(0), kMkNoErr);
+  ExpectNoLiveHandles();
+  mkp::RunDispatchEntry(143, 0, 0);
+  ExpectNoLiveHandles();
+
+  ASSERT_EQ(doc.root.children.size(), 1u);
+  const mkh::Mesh& back = doc.root.children[0]->mesh;
+  ASSERT_EQ(back.iSize, c.a);
+  ASSERT_EQ(back.jSize, c.b);
+  EXPECT_EQ(back.Validate(), "");
+  for (int j = 0; j <= c.b; ++j)
+    for (int i = 0; i <= c.a; ++i) {
+      EXPECT_PT_NEAR(back.vertices[back.Node(i, j)].at, source.vertices[source.Node(i, j)].at, kTol) << i << "," << j;
+      EXPECT_TRUE(mktest::SameColour(back.vertices[back.Node(i, j)].color, source.vertices[source.Node(i, j)].color))
+          << i << "," << j;
+    }
+  for (mkh::Axis axis : {mkh::kAxisI, mkh::kAxisJ})
+    for (int line = 0; line < source.LineCount(axis); ++line)
+      for (int piece = 0; piece < source.PieceCount(axis); ++piece) {
+        SCOPED_TRACE(testing::Message() << (axis == mkh::kAxisI ? "row " : "column ") << line << " piece " << piece);
+        EXPECT_EQ(cuttest::PatternOf(back.PieceOf(axis, line, piece)),
+                  std::string(source.PieceOf(axis, line, piece).points.size(), 'k'));
+        const std::vector<Pt> was = source.PieceControls(axis, line, piece);
+        const std::vector<Pt> is = back.PieceControls(axis, line, piece);
+        ASSERT_EQ(is.size(), was.size());
+        for (size_t x = 0; x < is.size(); ++x) EXPECT_PT_NEAR(is[x], was[x], kTol) << "control " << x;
+      }
+}
+
+INSTANTIATE_TEST_SUITE_P(Grids, CurvedRoundTripTest,
+                         ::testing::Values(CurvedCase{"ThreeByTwo", 3, 2, {"", "v", "k", "vkv", "kk"}},
+                                           CurvedCase{"OneCell", 1, 1, {"kvk", "vv", "k", "kkk"}},
+                                           CurvedCase{"TwoByThree", 2, 3, {"k", "", "vk", "kv"}}),
+                         [](const ::testing::TestParamInfo<CurvedCase>& info) { return info.param.name; });
 
 // With Alt the group stays, below the new mesh.
 TEST_F(MeshFromBrushGridTest, AltKeepsTheGroup) {

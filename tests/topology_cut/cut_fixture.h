@@ -130,9 +130,9 @@ class CutTest : public mktest::PluginTest {
 
 // Every piece of `piece` equals the piece of `source` at the same place
 // offset by (i0, j0): the same anchors (knot or vertex) with the same
-// controls. A `copied` piece went through the host's reals and its non-node
-// vertices must have lost the source's loud colour; one not copied must be
-// exactly the source, vertex colours included.
+// controls, and every non-node vertex with the source vertex's colour. A
+// `copied` piece went through the host's reals; one not copied must be
+// exactly the source.
 inline void ExpectPiecesEqual(const mkh::Mesh& source, const mkh::Mesh& piece, int i0, int j0, bool copied) {
   for (mkh::Axis axis : {mkh::kAxisI, mkh::kAxisJ}) {
     for (int line = 0; line < piece.LineCount(axis); ++line) {
@@ -151,7 +151,7 @@ inline void ExpectPiecesEqual(const mkh::Mesh& source, const mkh::Mesh& piece, i
           if (got.points[m].vertex == mkh::kNoVertex) continue;
           const MkColor& gotColour = piece.vertices[got.points[m].vertex].color;
           const MkColor& wantColour = source.vertices[want.points[m].vertex].color;
-          EXPECT_EQ(SameColour(gotColour, wantColour), !copied) << "vertex " << m;
+          EXPECT_TRUE(SameColour(gotColour, wantColour)) << "vertex " << m;
         }
       }
     }

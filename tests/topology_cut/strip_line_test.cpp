@@ -53,13 +53,17 @@ class InsertLineTest : public StripTest, public ::testing::WithParamInterface<St
 
 // Each side is split at its first selected vertex into two pieces whose
 // controls together are the side's former controls, knots and vertices at
-// their places; the two new nodes are joined by a straight segment; the
-// other cells keep their sides; the mesh ends up wholly selected.
+// their places, the vertices with their own colours and the new node with the
+// cut point's; the two new nodes are joined by a straight segment; the other
+// cells keep their sides; the mesh ends up wholly selected.
 TEST_P(InsertLineTest, SplitsTheCellAtTheSelectedVertices) {
   const StripCase& c = GetParam();
   const mkh::Axis across = c.along == mkh::kAxisI ? mkh::kAxisJ : mkh::kAxisI;
   const int a = c.along == mkh::kAxisI ? c.cells : 1, b = c.along == mkh::kAxisI ? 1 : c.cells;
   mkh::Art* art = AddStrip(a, b, {{c.along, 0, c.cell, c.sides[0]}, {c.along, 1, c.cell, c.sides[1]}});
+  for (size_t v = 1; v < art->mesh.vertices.size(); ++v)
+    if (art->mesh.Alive(mkh::VertexId(v)) && !art->mesh.vertices[v].isNode)
+      art->mesh.vertices[v].color = NodeColour(50 + int(v));
   const mkh::Mesh before = art->mesh;
 
   Run([] { return mkp::CutMesh(0); });
@@ -81,6 +85,16 @@ TEST_P(InsertLineTest, SplitsTheCellAtTheSelectedVertices) {
     ASSERT_EQ(first.size() + second.size() - 1, was.size());
     for (size_t x = 0; x < was.size(); ++x)
       EXPECT_PT_NEAR(x < first.size() ? first[x] : second[x - first.size() + 1], was[x], 0.0) << x;
+    std::vector<MkColor> wasColours, colours;
+    for (const mkh::PieceAnchor& p : before.PieceOf(c.along, s, c.cell).points)
+      if (p.vertex != mkh::kNoVertex) wasColours.push_back(before.vertices[p.vertex].color);
+    for (int k : {c.cell, c.cell + 1}) {
+      for (const mkh::PieceAnchor& p : after.PieceOf(c.along, s, k).points)
+        if (p.vertex != mkh::kNoVertex) colours.push_back(after.vertices[p.vertex].color);
+      if (k == c.cell) colours.push_back(after.vertices[after.PieceEnd(c.along, s, k)].color);
+    }
+    ASSERT_EQ(colours.size(), wasColours.size());
+    for (size_t k = 0; k < colours.size(); ++k) EXPECT_TRUE(SameColour(colours[k], wasColours[k])) << "vertex " << k;
     for (int k = 0; k < c.cells; ++k) {
       if (k == c.cell) continue;
       const std::vector<mkh::Pt> kept = after.PieceControls(c.along, s, k < c.cell ? k : k + 1);

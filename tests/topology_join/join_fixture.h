@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "suites/handles.h"
 #include "support/plugin_fixture.h"
 #include "support/testing.h"
@@ -28,6 +30,21 @@ inline void Translate(mkh::Mesh& mesh, mkh::Pt d) {
       }
     }
   }
+}
+
+// Turns every position and handle end of a mesh about the origin.
+inline void Rotate(mkh::Mesh& mesh, double degrees) {
+  const double r = degrees * 3.14159265358979323846 / 180, c = std::cos(r), s = std::sin(r);
+  auto turn = [&](mkh::Pt& p) { p = {c * p.x - s * p.y, s * p.x + c * p.y}; };
+  for (mkh::Vertex& v : mesh.vertices)
+    if (v.alive) turn(v.at);
+  for (auto* lines : {&mesh.rows, &mesh.columns})
+    for (auto& line : *lines)
+      for (mkh::Piece& piece : line) {
+        turn(piece.out);
+        turn(piece.in);
+        for (mkh::PieceAnchor& a : piece.points) turn(a.at), turn(a.in), turn(a.out);
+      }
 }
 
 // Every node an RGB colour of its own: (i / 10, j / 10, tag / 10).
@@ -77,6 +94,23 @@ class JoinTest : public mktest::PluginTest {
     BendHandles(art->mesh);
     Translate(art->mesh, origin);
     ColourNodes(art->mesh, tag);
+    return art;
+  }
+  // An a x b mesh above all art spanning w x h units from origin, coloured
+  // with tag, its handles bent.
+  mkh::Art* AddSizedMesh(int a, int b, double w, double h, mkh::Pt origin, int tag) {
+    mkh::Art* art = AddMesh(a, b);
+    mkh::Mesh& m = art->mesh;
+    // From the plain grid's 10-unit cells to the size asked for.
+    const double sx = w / (10.0 * a), sy = h / (10.0 * b);
+    auto scale = [&](mkh::Pt& q) { q = {q.x * sx, q.y * sy}; };
+    for (mkh::Vertex& v : m.vertices) scale(v.at);
+    for (auto* lines : {&m.rows, &m.columns})
+      for (auto& line : *lines)
+        for (mkh::Piece& piece : line) scale(piece.out), scale(piece.in);
+    BendHandles(m);
+    Translate(m, origin);
+    ColourNodes(m, tag);
     return art;
   }
   static MkArtHandle H(mkh::Art* art) { return mkh::ToHandle(art); }

@@ -28,7 +28,6 @@ MkColor Rgb(float r, float g, float b) { return mkh::RgbColor(r, g, b); }
 MkColor Cmyk(float c, float m, float y, float k) { return mkh::CmykColor(c, m, y, k); }
 
 TEST(MergeSeamColours, MeansPerChannelAfterMatchingKinds) {
-  using mkp::SeamColourRule;
   const struct {
     const char* name;
     MkColor a, b, merged;
@@ -43,14 +42,16 @@ TEST(MergeSeamColours, MeansPerChannelAfterMatchingKinds) {
       {"grey meets four-colour", Grey(0.5f), Cmyk(0.2f, 0.4f, 0.6f, 0.1f), Cmyk(0.1f, 0.2f, 0.3f, 0.3f)},
       // Neither grey: the second in the first's kind by the naive complement.
       {"three-colour meets four-colour", Rgb(1, 1, 1), Cmyk(0.5f, 0, 0.25f, 0.25f), Rgb(0.625f, 0.875f, 0.75f)},
+      // Whites stay white and blacks black across kinds.
+      {"white grey meets white three-colour", Grey(0), Rgb(1, 1, 1), Rgb(1, 1, 1)},
+      {"white three-colour meets white grey", Rgb(1, 1, 1), Grey(0), Rgb(1, 1, 1)},
+      {"black grey meets black three-colour", Grey(1), Rgb(0, 0, 0), Rgb(0, 0, 0)},
+      {"black four-colour meets black grey", Cmyk(0, 0, 0, 1), Grey(1), Cmyk(0, 0, 0, 1)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ExpectSameColour(mkp::MergeSeamColours(c.a, c.b, SeamColourRule::kMatchKinds), c.merged, 1e-6f);
+    ExpectSameColour(mkp::MergeSeamColours(c.a, c.b), c.merged, 1e-6f);
   }
-  // Stitching keeps the first kind and averages the channels as they are.
-  ExpectSameColour(mkp::MergeSeamColours(Grey(0.25f), Rgb(0.75f, 0.5f, 0), SeamColourRule::kSameChannels), Grey(0.5f),
-                   1e-6f);
 }
 
 class JoinSeamTest : public JoinTest {

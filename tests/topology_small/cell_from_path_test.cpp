@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -195,6 +197,45 @@ INSTANTIATE_TEST_SUITE_P(Anchors, CornerChoiceTest,
                                            CornerCase{"cccunr", {0, 1, 2, 5}},   // a near neighbour means straight
                                            CornerCase{"cccuuu", {}},             // three selected
                                            CornerCase{"ccc", {}}));              // three anchors
+
+// An L of six straight sides, every anchor a right angle (five outer, one
+// inner), turned and moved: all six corner angles are equal, so the four
+// lowest indices are the corners, however the angles round.
+struct LCase {
+  const char* name;
+  double turn;  // degrees
+  Pt at;
+};
+void PrintTo(const LCase& c, std::ostream* os) { *os << c.name; }
+
+class EqualCornersTest : public CellFromPathTest, public ::testing::WithParamInterface<LCase> {};
+
+TEST_P(EqualCornersTest, LowestIndicesWinAmongEqualAngles) {
+  const LCase& c = GetParam();
+  const Pt shape[6] = {{0, 0}, {0, 30}, {10, 30}, {10, 10}, {20, 10}, {20, 0}};
+  const double r = c.turn * 3.14159265358979323846 / 180;
+  std::vector<mkh::PathAnchor> anchors;
+  std::vector<Pt> places;
+  for (const Pt& p : shape) {
+    places.push_back({c.at.x + p.x * std::cos(r) - p.y * std::sin(r), c.at.y + p.x * std::sin(r) + p.y * std::cos(r)});
+    anchors.push_back(Sharp(places.back()));
+  }
+  AddPath(anchors);
+
+  ASSERT_EQ(mkp::SingleCellMeshFromPath(0, 0), kMkNoErr);
+  const mkh::Mesh& mesh = OnlyMesh();
+  ASSERT_EQ(mesh.iSize, 1);
+  // Within the host's single-precision rounding of the places.
+  for (int k = 0; k < 4; ++k)
+    EXPECT_PT_NEAR(NodeAt(mesh, kCornerI[k], kCornerJ[k]), places[size_t(k)], 1e-3) << "corner " << k;
+  ExpectNoLiveHandles();
+}
+
+INSTANTIATE_TEST_SUITE_P(Turns, EqualCornersTest,
+                         ::testing::Values(LCase{"Upright", 0, {0, 0}}, LCase{"Turned30", 30, {0, 0}},
+                                           LCase{"Turned45Far", 45, {1000, 700}}, LCase{"Turned120", 120, {-40, 15}},
+                                           LCase{"Turned200Far", 200, {3000, -2500}}),
+                         [](const ::testing::TestParamInfo<LCase>& info) { return info.param.name; });
 
 struct ColourCase {
   const char* name;

@@ -13,7 +13,7 @@
 namespace jointest {
 namespace {
 
-constexpr int kStitch = 138;
+constexpr int kStitch = 138, kJoinMove = 163;
 constexpr uint32_t kAlt = 0x80, kCtrl = 0x40;
 
 class StitchTest : public JoinTest {
@@ -104,24 +104,52 @@ TEST_P(StitchVariantTest, StitchesTwoMeshesIntoOne) {
 INSTANTIATE_TEST_SUITE_P(Buttons, StitchVariantTest, testing::ValuesIn(kVariants),
                          [](const testing::TestParamInfo<VariantCase>& info) { return info.param.name; });
 
-// A grey seam colour meeting a three-colour one keeps its kind and averages
-// its one channel with the first channel of the other: (g + r) / 2.
-TEST_F(StitchTest, GreySeamMeetsThreeColourChannelByChannel) {
-  mkh::Art* second = AddPlacedMesh(2, 1, {20, 0}, 2);
-  mkh::Art* first = AddPlacedMesh(2, 1, {0, 0}, 1);
-  first->mesh.vertices[first->mesh.Node(2, 0)].color = mkh::GrayColor(0.2f);
-  second->mesh.vertices[second->mesh.Node(0, 0)].color = mkh::RgbColor(0.6f, 0.9f, 0.1f);
-  doc.SetSelected(*first, true);
-  doc.SetSelected(*second, true);
+// Seam colours of different kinds are brought to one kind before they are
+// averaged, by the stitch as by the join (moving vertices): whites stay
+// white, blacks stay black, a grey meets a three-colour value as its
+// lightness 1 - g in every channel.
+struct SeamColourCase {
+  std::string name;
+  MkColor first, second, merged;
+};
 
-  mkp::RunDispatchEntry(kStitch, 0, 0);
-  ExpectNoLiveHandles();
-  mkh::Art* stitched = OnlyMesh();
-  ASSERT_NE(stitched, nullptr);
-  const MkColor got = stitched->mesh.vertices[stitched->mesh.Node(0, 2)].color;
-  EXPECT_EQ(got.kind, kMkGrayColor);
-  EXPECT_NEAR(got.c[0], 0.4f, 1e-6f);
+void PrintTo(const SeamColourCase& c, std::ostream* os) { *os << c.name; }
+
+const SeamColourCase kSeamColours[] = {
+    {"WhiteThreeColourMeetsWhiteGrey", mkh::RgbColor(1, 1, 1), mkh::GrayColor(0), mkh::RgbColor(1, 1, 1)},
+    {"BlackGreyMeetsBlackThreeColour", mkh::GrayColor(1), mkh::RgbColor(0, 0, 0), mkh::RgbColor(0, 0, 0)},
+    {"WhiteGreyMeetsWhiteThreeColour", mkh::GrayColor(0), mkh::RgbColor(1, 1, 1), mkh::RgbColor(1, 1, 1)},
+    {"GreyMeetsThreeColour", mkh::GrayColor(0.2f), mkh::RgbColor(0.6f, 0.9f, 0.1f), mkh::RgbColor(0.7f, 0.85f, 0.45f)},
+    {"FourColourMeetsGrey", mkh::CmykColor(0.2f, 0.4f, 0.6f, 0.1f), mkh::GrayColor(0.5f),
+     mkh::CmykColor(0.1f, 0.2f, 0.3f, 0.3f)},
+    {"ThreeColourMeetsFourColour", mkh::RgbColor(1, 1, 1), mkh::CmykColor(0.5f, 0, 0.25f, 0.25f),
+     mkh::RgbColor(0.625f, 0.875f, 0.75f)},
+};
+
+class StitchSeamColourTest : public StitchTest, public testing::WithParamInterface<SeamColourCase> {};
+
+TEST_P(StitchSeamColourTest, KindsAreMatchedBeforeAveraging) {
+  const SeamColourCase& c = GetParam();
+  for (const int key : {kStitch, kJoinMove}) {
+    SCOPED_TRACE(key == kStitch ? "stitch" : "join");
+    for (mkh::Art* art : Left()) doc.Dispose(art);
+    mkh::Art* second = AddPlacedMesh(2, 1, {20, 0}, 2);
+    mkh::Art* first = AddPlacedMesh(2, 1, {0, 0}, 1);
+    first->mesh.vertices[first->mesh.Node(2, 0)].color = c.first;
+    second->mesh.vertices[second->mesh.Node(0, 0)].color = c.second;
+    doc.SetSelected(*first, true);
+    doc.SetSelected(*second, true);
+
+    mkp::RunDispatchEntry(key, 0, 0);
+    ExpectNoLiveHandles();
+    mkh::Art* stitched = OnlyMesh();
+    ASSERT_NE(stitched, nullptr);
+    ExpectSameColour(stitched->mesh.vertices[stitched->mesh.Node(0, 2)].color, c.merged, 1e-6f);
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, StitchSeamColourTest, testing::ValuesIn(kSeamColours),
+                         [](const testing::TestParamInfo<SeamColourCase>& info) { return info.param.name; });
 
 // The example pair: two 3 x 2 meshes, one on top of the other.
 class StitchCtrlTest : public StitchTest, public testing::WithParamInterface<uint32_t> {};

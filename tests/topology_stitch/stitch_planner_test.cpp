@@ -2,7 +2,9 @@
 // button without Alt on other than two meshes).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -94,6 +96,96 @@ const ArrangementCase kArrangements[] = {
 
 INSTANTIATE_TEST_SUITE_P(Arrangements, StitchArrangementTest, testing::ValuesIn(kArrangements),
                          [](const testing::TestParamInfo<ArrangementCase>& info) { return info.param.name; });
+
+// Meshes of 20 x 10 units with cells of their own, each numbered by one of
+// the eight turns of its grid (Renumbered), so that sides meet with unequal
+// cell counts and in every direction; some arrangements turned as a whole.
+struct MixedMesh {
+  int column, row;  // the place of its node (0, 0) before the turn
+  int a, b, turn;
+};
+
+struct MixedCase {
+  std::string name;
+  std::vector<MixedMesh> meshes;
+  bool isRow;
+  double degrees;  // the whole arrangement turned about the origin
+};
+
+void PrintTo(const MixedCase& c, std::ostream* os) { *os << c.name; }
+
+class StitchMixedTest : public StitchPlannerTest, public testing::WithParamInterface<MixedCase> {};
+
+// One mesh results, selected, and the sources are gone. In a row the corners
+// of every source are nodes of the result (each seam pairs the ends of two
+// whole sides); in a grid the arrangement's four outer corners are the
+// result's corners.
+TEST_P(StitchMixedTest, StitchesIntoOneMesh) {
+  const MixedCase& c = GetParam();
+  std::vector<mkh::Art*> sources;
+  std::vector<mkh::Pt> corners;
+  for (size_t k = 0; k < c.meshes.size(); ++k) {
+    const MixedMesh& m = c.meshes[k];
+    mkh::Art* art = AddSizedMesh(m.a, m.b, 20, 10, {20.0 * m.column, 10.0 * m.row}, int(k));
+    art->mesh = Renumbered(art->mesh, m.turn);
+    Rotate(art->mesh, c.degrees);
+    ASSERT_EQ(art->mesh.Validate(), "");
+    doc.SetSelected(*art, true);
+    sources.push_back(art);
+    for (const NodeAt& q : {NodeAt{0, 0}, NodeAt{art->mesh.iSize, 0}, NodeAt{0, art->mesh.jSize},
+                            NodeAt{art->mesh.iSize, art->mesh.jSize}})
+      corners.push_back(Position(art->mesh, q.first, q.second));
+  }
+
+  mkp::RunDispatchEntry(kStitch, 0, 0);
+  ExpectNoLiveHandles();
+  for (mkh::Art* art : sources) EXPECT_FALSE(art->alive);
+  const std::vector<mkh::Art*> left = Left();
+  ASSERT_EQ(left.size(), 1u);
+  ASSERT_EQ(left[0]->type, mkh::kMesh);
+  EXPECT_TRUE(doc.IsSelected(*left[0]));
+  const mkh::Mesh& mesh = left[0]->mesh;
+  ASSERT_EQ(mesh.Validate(), "");
+  auto isNode = [&](mkh::Pt p) {
+    for (int i = 0; i <= mesh.iSize; ++i)
+      for (int j = 0; j <= mesh.jSize; ++j) {
+        const mkh::Pt q = Position(mesh, i, j);
+        if (std::hypot(q.x - p.x, q.y - p.y) < 1e-4) return true;
+      }
+    return false;
+  };
+  if (c.isRow) {
+    for (const mkh::Pt& p : corners) EXPECT_TRUE(isNode(p)) << "no node at (" << p.x << ", " << p.y << ")";
+    return;
+  }
+  // The outer corners: the four source corners that no other source shares.
+  std::vector<mkh::Pt> outer;
+  for (const mkh::Pt& p : corners)
+    if (std::count_if(corners.begin(), corners.end(),
+                      [&](mkh::Pt q) { return std::hypot(q.x - p.x, q.y - p.y) < 1e-4; }) == 1)
+      outer.push_back(p);
+  ASSERT_EQ(outer.size(), 4u);
+  for (const NodeAt& q : {NodeAt{0, 0}, NodeAt{mesh.iSize, 0}, NodeAt{0, mesh.jSize}, NodeAt{mesh.iSize, mesh.jSize}}) {
+    const mkh::Pt p = Position(mesh, q.first, q.second);
+    const auto at = std::find_if(outer.begin(), outer.end(),
+                                 [&](mkh::Pt o) { return std::hypot(o.x - p.x, o.y - p.y) < 1e-4; });
+    ASSERT_NE(at, outer.end()) << "corner (" << p.x << ", " << p.y << ") is no outer corner";
+    outer.erase(at);
+  }
+}
+
+const MixedCase kMixed[] = {
+    {"RowOfUnequalCells", {{0, 0, 2, 1, 0}, {1, 0, 1, 3, 5}, {2, 0, 3, 2, 6}}, true, 0},
+    {"RowEveryTurn", {{0, 0, 2, 1, 1}, {1, 0, 2, 1, 2}, {2, 0, 2, 1, 3}, {3, 0, 2, 1, 4}, {4, 0, 2, 1, 7}}, true, 0},
+    {"RowTurned30Degrees", {{0, 0, 2, 1, 0}, {1, 0, 1, 3, 5}, {2, 0, 3, 2, 6}}, true, 30},
+    {"Grid2x2UnequalCells", {{0, 0, 2, 1, 1}, {1, 0, 1, 1, 2}, {0, 1, 3, 2, 4}, {1, 1, 2, 2, 7}}, false, 0},
+    {"Grid2x2Turned135Degrees", {{0, 0, 2, 1, 1}, {1, 0, 1, 1, 2}, {0, 1, 3, 2, 4}, {1, 1, 2, 2, 7}}, false, 135},
+    {"Grid3x2Turned", {{2, 1, 2, 1, 3}, {0, 0, 1, 2, 5}, {1, 1, 2, 1, 6}, {2, 0, 3, 1, 0}, {0, 1, 2, 2, 1}, {1, 0, 2, 1, 7}},
+     false, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Arrangements, StitchMixedTest, testing::ValuesIn(kMixed),
+                         [](const testing::TestParamInfo<MixedCase>& info) { return info.param.name; });
 
 // Ctrl: a new row of cells at every seam.
 TEST_F(StitchPlannerTest, ExtraRowsInARow) {

@@ -33,6 +33,14 @@ constexpr MkReal kThird = 1.0f / 3.0f;
 // end; when that end lies closer than this, the direction means nothing and
 // the anchor counts as straight through.
 constexpr MkReal kShortestDirection = 0.1f;
+// Corner angles closer than this are equal. An angle is the difference of two
+// single-precision directions of vectors between single-precision points,
+// folded once: equal corners of a drawing differ by a few units in the last
+// place of pi (about 1e-6) near the origin, and by up to about 1e-4 where
+// coordinates in the thousands meet handles a few units long. A thousandth
+// of a radian (0.06 degrees) lies above both and far below any difference
+// between corners that a drawing means.
+constexpr MkReal kEqualAngles = 1e-3f;
 // Not a corner candidate, or already taken as a corner.
 constexpr MkReal kNoCorner = kTwoPi;
 constexpr MkColor kGrey = {kMkThreeColor, {0.8f, 0.8f, 0.8f, 0.0f}};
@@ -104,8 +112,10 @@ MkReal CornerAngle(const std::vector<MkPathAnchor>& anchors, size_t j) {
   return d;
 }
 
-// The four sharpest selected anchors in increasing index order; of equal
-// angles the lowest index wins. False when fewer than four are selected.
+// The four sharpest selected anchors in increasing index order. Each pick is
+// the lowest index among the angles within kEqualAngles of the sharpest left,
+// so equal angles tie and the lowest index wins. False when fewer than four
+// are selected.
 bool PickCorners(MkArtHandle path, const std::vector<MkPathAnchor>& anchors, std::array<size_t, 4>* corners) {
   std::vector<MkReal> angle(anchors.size(), kNoCorner);
   size_t candidates = 0;
@@ -118,14 +128,11 @@ bool PickCorners(MkArtHandle path, const std::vector<MkPathAnchor>& anchors, std
   }
   if (candidates < corners->size()) return false;
   for (size_t& corner : *corners) {
-    MkReal best = kNoCorner;
+    MkReal sharpest = kNoCorner;
+    for (const MkReal a : angle) sharpest = std::min(sharpest, a);
     size_t at = anchors.size();
-    for (size_t j = 0; j < angle.size(); ++j) {
-      if (angle[j] < best) {
-        best = angle[j];
-        at = j;
-      }
-    }
+    for (size_t j = 0; j < angle.size() && at == anchors.size(); ++j)
+      if (angle[j] < kNoCorner && angle[j] <= sharpest + kEqualAngles) at = j;
     if (at == anchors.size()) return false;  // an angle that is not a number
     corner = at;
     angle[at] = kNoCorner;

@@ -6,13 +6,15 @@
 // grid line from the node to the next one segment by segment: the piece's
 // plain segment receives the knots of the source segment plus one knot for
 // the vertex ending it, takes over all its controls, and that last knot
-// becomes a vertex, after which the walk goes on past it. Knots stay knots,
-// vertices stay vertices, at the same places with the same handles.
+// becomes a vertex with the source vertex's colour, after which the walk goes
+// on past it. Knots stay knots, vertices stay vertices, at the same places
+// with the same handles and colours.
 #include "ops/topology/cut_mesh.h"
 
 #include <optional>
 
 #include "mesh/mesh.h"
+#include "mesh/vertex_colour.h"
 #include "ops/topology/cut_mesh_directions.h"
 #include "ops/topology/cut_mesh_strip.h"
 
@@ -88,11 +90,13 @@ void CopyLine(MkMeshVertex s, const GridPosition& sAt, MkMeshVertex t, const Gri
   VertexGetSegment(t, tAt.IndexOf(d), b.Out());
   if (!a || !b) return;
   for (;;) {
-    bool last;
+    bool last, coloured;
+    MkColor colour{};
     {
       ScopedVertex end;
       if (SegmentGetEndVertex(a.Get(), end.Out()) != kMkNoErr) return;
       last = VertexIsNode(end.Get());
+      coloured = !last && VertexGetColor(end.Get(), &colour) == kMkNoErr;
     }
     int32_t knots = 0, controls = 0;
     SegmentCountKnots(a.Get(), &knots);
@@ -107,6 +111,9 @@ void CopyLine(MkMeshVertex s, const GridPosition& sAt, MkMeshVertex t, const Gri
     if (last) return;
     if (SegmentNext(a.Get()) != kMkNoErr || SegmentAtEnd(a.Get())) return;
     if (SegmentKnotToVertex(b.Get(), n - 1) != kMkNoErr) return;
+    // Made from a knot, the vertex has the colour the piece shows there, in
+    // which the far node is still the blank grid's: it takes its own back.
+    if (coloured) SetEndVertexColour(b.Get(), colour);
     if (SegmentNext(b.Get()) != kMkNoErr || SegmentAtEnd(b.Get())) return;
   }
 }

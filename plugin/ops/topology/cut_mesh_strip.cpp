@@ -4,9 +4,10 @@
 // plain segment between its two nodes, so the grid line can be inserted
 // across the cell with no side vertex in the way. Each side is then rebuilt
 // from its anchors in two parts split at its first selected vertex: the new
-// node takes that vertex's place and handles, every knot is written back as a
-// knot, and the other vertices are made again from their knots. Last, the
-// segment joining the two new nodes is made straight.
+// node takes that vertex's place, handles and colour, every knot is written
+// back as a knot, and the other vertices are made again from their knots with
+// their own colours. Last, the segment joining the two new nodes is made
+// straight.
 #include "ops/topology/cut_mesh_strip.h"
 
 #include <optional>
@@ -28,6 +29,10 @@ enum AnchorKind : int32_t {
 struct SideAnchor {
   MkRealPoint at{}, in{}, out{};
   int32_t kind = kFixedAnchor;
+  // A vertex's own colour (the cut point's and the other vertices'), given
+  // back to the node or vertex that stands in for it once the side is rebuilt.
+  MkColor colour{};
+  bool coloured = false;
 };
 
 // One long side of a cell: its anchors from the start node to the end node,
@@ -148,6 +153,7 @@ Side CaptureSide(MkArtHandle mesh, MkMeshSelection selection, const StripCell& c
     }
     index += knots + 1;
     SideAnchor& reached = side.anchors[index];
+    if (!isNode) reached.coloured = VertexGetColor(end, &reached.colour) == kMkNoErr;
     if (isNode) {
       reached.kind = kFixedAnchor;
     } else if (side.cut < 0 && SelectionContainsVertex(selection, end)) {
@@ -201,7 +207,7 @@ void RebuildPart(MkArtHandle mesh, const GridPosition& from, GridDirection d, co
 }
 
 // The knots of a rebuilt part that stand for former vertices become vertices
-// again, walking on past each new one.
+// again, each with its former colour, walking on past each new one.
 void RestoreVertices(MkArtHandle mesh, const GridPosition& from, GridDirection d, const Side& side, int32_t first,
                      int32_t n) {
   ScopedSegment segment;
@@ -212,9 +218,21 @@ void RestoreVertices(MkArtHandle mesh, const GridPosition& from, GridDirection d
     if (SegmentKnotToVertex(segment.Get(), index - previous - 1) != kMkNoErr) return;
     ScopedVertex made;
     if (SegmentGetEndVertex(segment.Get(), made.Out()) != kMkNoErr) return;
+    const SideAnchor& anchor = side.anchors[size_t(index)];
+    if (anchor.coloured) VertexSetColor(made.Get(), anchor.colour);
     VertexGetSegment(made.Get(), 1, segment.Out());
     previous = index;
   }
+}
+
+// The new node of side s stands where the side's cut point was and takes its
+// colour, as the other vertices of the side keep theirs.
+void ColourNewNode(MkArtHandle mesh, const StripCell& grown, const Side& side, int32_t s) {
+  const SideAnchor& cutPoint = side.anchors[size_t(side.cut)];
+  if (!cutPoint.coloured) return;
+  const GridPosition at = grown.Node(grown.at + 1, s);
+  ScopedVertex node;
+  if (MeshGetNode(mesh, at.i, at.j, node.Out()) == kMkNoErr) VertexSetColor(node.Get(), cutPoint.colour);
 }
 
 // The segment between the two new nodes becomes straight, its handle ends a
@@ -269,6 +287,7 @@ MkErr InsertLineThroughVertices(MkArtHandle mesh) {
     const Side& side = sides[s];
     RestoreVertices(mesh, grown.Node(grown.at, s), grown.Along(), side, 0, side.cut - 1);
     RestoreVertices(mesh, grown.Node(grown.at + 1, s), grown.Along(), side, side.cut, side.End() - side.cut - 1);
+    ColourNewNode(mesh, grown, side, s);
   }
   StraightenNewLine(mesh, grown);
 

@@ -9,6 +9,8 @@
 
 #include "mesh/mesh.h"
 #include "mesh/split_counts.h"
+#include "mesh/vertex_colour.h"
+#include "ops/topology/join_seam.h"
 
 namespace mkp {
 
@@ -70,7 +72,8 @@ MkErr EqualiseSide(MkArtHandle target, bool alongI, int32_t longer, int32_t shor
 // grid's line that leaves `target` in the same direction, segment by
 // segment: each source segment's controls go onto the target, and where the
 // source segment ends at a non-node vertex, the target's knot at that place
-// becomes a vertex and the copy goes on after it. Knots stay knots.
+// becomes a vertex with that vertex's colour and the copy goes on after it.
+// Knots stay knots.
 void CopyLine(const LocalNode& source, const GridOrientation& orientation, const LocalNode& target, LocalDirection d) {
   ScopedSegment from, onto;
   if (source.Segment(d, from.Out()) != kMkNoErr || target.Segment(d, onto.Out()) != kMkNoErr) return;
@@ -79,6 +82,8 @@ void CopyLine(const LocalNode& source, const GridOrientation& orientation, const
     ScopedVertex end;
     if (SegmentGetEndVertex(from.Get(), end.Out()) != kMkNoErr) return;
     const bool last = VertexIsNode(end.Get());
+    MkColor colour{};
+    const bool coloured = !last && VertexGetColor(end.Get(), &colour) == kMkNoErr;
     int32_t knots = 0, controls = 0;
     SegmentCountKnots(from.Get(), &knots);
     const int32_t added = knots + (last ? 0 : 1);
@@ -91,7 +96,10 @@ void CopyLine(const LocalNode& source, const GridOrientation& orientation, const
     }
     if (last) return;
     if (advance(from.Get()) != kMkNoErr) return;
-    SegmentKnotToVertex(onto.Get(), added - 1);
+    // The host colours a vertex made from a knot as the mesh shows it there,
+    // which is not yet the copied picture: the far node still has the blank
+    // grid's colour. The copied vertex keeps its own.
+    if (SegmentKnotToVertex(onto.Get(), added - 1) == kMkNoErr && coloured) SetEndVertexColour(onto.Get(), colour);
     if (SegmentNext(onto.Get()) != kMkNoErr) return;
   }
 }
@@ -120,7 +128,7 @@ void CopyMesh(const OrientedGrid& source, const OrientedGrid& joined, int32_t ro
 }  // namespace
 
 MkErr JoinMeshPair(MkArtHandle first, MkArtHandle second, int32_t a1, int32_t b1, int32_t a2, int32_t b2,
-                   int32_t extraRow, MkArtHandle* joined, SeamColourRule rule) {
+                   int32_t extraRow, MkArtHandle* joined) {
   *joined = nullptr;
   const int32_t cells1 = SideCells(first, a1, a2), cells2 = SideCells(second, b1, b2);
   // A side without cells (a mesh whose size cannot be read) cannot be
@@ -157,7 +165,7 @@ MkErr JoinMeshPair(MkArtHandle first, MkArtHandle second, int32_t a1, int32_t b1
   if (extraRow)
     ShapeNewRow(grid1, grid2, joinedGrid);
   else
-    MergeSeam(grid1, grid2, joinedGrid, rule);
+    MergeSeam(grid1, grid2, joinedGrid);
   copy1.Dispose();
   copy2.Dispose();
   *joined = result;

@@ -2,7 +2,6 @@
 #pragma once
 
 #include "mk_sdk.h"
-#include "ops/topology/join_seam.h"
 
 namespace mkp {
 
@@ -21,6 +20,6 @@ namespace mkp {
 // or creating a mesh fails, or when a side has no cells; other host errors
 // are not looked at.
 MkErr JoinMeshPair(MkArtHandle first, MkArtHandle second, int32_t a1, int32_t b1, int32_t a2, int32_t b2,
-                   int32_t extraRow, MkArtHandle* joined, SeamColourRule rule = SeamColourRule::kMatchKinds);
+                   int32_t extraRow, MkArtHandle* joined);
 
 }  // namespace mkp

@@ -94,15 +94,15 @@ MkReal ContinuedAngle(const MkRealPoint& handle, const MkRealPoint& node, const 
 
 }  // namespace
 
-MkColor MergeSeamColours(const MkColor& first, const MkColor& second, SeamColourRule rule) {
+MkColor MergeSeamColours(const MkColor& first, const MkColor& second) {
   MkColor a = first, b = second;
-  if (rule == SeamColourRule::kMatchKinds && a.kind != b.kind) {
+  if (a.kind != b.kind) {
     if (a.kind == kMkGrayColor && ChannelCount(b.kind) > 0)
       a = GreyAs(a, b.kind);
     else
       b = ExpressAs(b, a.kind);
   }
-  if (rule == SeamColourRule::kMatchKinds && a.kind != b.kind) return a;
+  if (a.kind != b.kind) return a;
   MkColor merged = a;
   for (int32_t k = 0; k < ChannelCount(a.kind); ++k) merged.c[k] = (a.c[k] + b.c[k]) / 2;
   return merged;
@@ -144,12 +144,12 @@ void PrepareSeam(const OrientedGrid& first, const OrientedGrid& second) {
   }
 }
 
-void MergeSeam(const OrientedGrid& first, const OrientedGrid& second, const OrientedGrid& joined, SeamColourRule rule) {
+void MergeSeam(const OrientedGrid& first, const OrientedGrid& second, const OrientedGrid& joined) {
   const int32_t seamRow = first.vMax, last = first.uMax;
   for (int32_t s = 0; s <= last; ++s) {
     const LocalNode node1(first, s, seamRow), node2(second, s, 0), target(joined, s, seamRow);
     const MkRealPoint p1 = node1.Point(), p2 = node2.Point();
-    const MkColor colour = MergeSeamColours(node1.Colour(), node2.Colour(), rule);
+    const MkColor colour = MergeSeamColours(node1.Colour(), node2.Colour());
     const MkRealPoint mid = Mid(p1, p2);
     // Cross handles keep their vectors and move with their nodes.
     const MkRealPoint back = Plus(node1.Handle(kMinusV), Minus(mid, p1));

@@ -14,21 +14,15 @@
 
 namespace mkp {
 
-// How merged seam nodes average their colours.
-enum class SeamColourRule {
-  // Joining: a grey colour meeting one of another kind is first expressed
-  // in that kind; a four-colour and a three-colour value are matched by
-  // expressing the second in the first's kind.
-  kMatchKinds,
-  // Stitching: the first colour's kind and channel count, whatever the
-  // second colour's kind.
-  kSameChannels,
-};
-
-// The merged colour of two seam nodes: the first colour's kind (after
-// matching), each of its channels the mean of the two. Kinds other than grey,
-// four-colour and three-colour are not averaged: the first colour is kept.
-MkColor MergeSeamColours(const MkColor& first, const MkColor& second, SeamColourRule rule);
+// The merged colour of two seam nodes: both colours in one kind, then each
+// channel the mean of the two. A grey meeting a colour of another kind is
+// expressed in that kind (ink g is lightness 1 - g in each three-colour
+// channel, black ink alone in four-colour); of a four-colour and a
+// three-colour value, the second is expressed in the first's kind. So two
+// whites stay white and two blacks black, whatever their kinds. Kinds other
+// than grey, four-colour and three-colour are not averaged: the first colour
+// is kept.
+MkColor MergeSeamColours(const MkColor& first, const MkColor& second);
 
 // Makes each seam cell's two lines (first mesh at v = vMax, second at v = 0)
 // single segments with the same number of knots.
@@ -42,7 +36,7 @@ void SplitPiecesEvenly(MkMeshSegment segment, int32_t pieces, int32_t target);
 // Writes the merged seam row of the joined grid (row first.vMax): colours,
 // midpoints, cross handles moved with their nodes, mean along-seam handles,
 // then each seam line as the control-by-control mean of the prepared lines.
-void MergeSeam(const OrientedGrid& first, const OrientedGrid& second, const OrientedGrid& joined, SeamColourRule rule);
+void MergeSeam(const OrientedGrid& first, const OrientedGrid& second, const OrientedGrid& joined);
 
 // Gives the new row of cells between rows first.vMax and first.vMax + 1 of
 // the joined grid its cross handles: one third of the seam nodes' distance

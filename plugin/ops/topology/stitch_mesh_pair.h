@@ -1,5 +1,4 @@
-// The pairwise stitch: the join core with the stitch's own twist and seam
-// colour rule.
+// The pairwise stitch: the join core with the stitch's own twist.
 #pragma once
 
 #include "mk_sdk.h"
@@ -12,9 +11,8 @@ namespace mkp {
 // With twist != 0, a1 and a2 trade places first: the first mesh's side then
 // runs from a2 to a1, a2 meeting b1 and a1 meeting b2, and the stitched
 // grid's I runs from the first mesh's far end towards its anchor. Merged seam
-// colours keep the first colour's kind and average channel by channel,
-// whatever the second colour's kind. Errors are those of JoinMeshPair, with
-// nothing new left in the document.
+// colours are those of the join (MergeSeamColours). Errors are those of
+// JoinMeshPair, with nothing new left in the document.
 MkErr StitchMeshPair(MkArtHandle first, MkArtHandle second, int32_t a1, int32_t b1, int32_t a2, int32_t b2,
                      int32_t extraRow, MkArtHandle* stitched, int32_t twist);
 
