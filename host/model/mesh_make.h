@@ -29,7 +29,8 @@ Surface RectSurface(const Box& rect);
 
 // The Coons surface of four chains of cubic pieces (3n + 1 controls each):
 // bottom from (0, 0) to (1, 0), right from (1, 0) to (1, 1), top from (0, 1)
-// to (1, 1), left from (0, 0) to (0, 1). The chains' ends must meet.
+// to (1, 1), left from (0, 0) to (0, 1), each read by arc length (u = 0.5 is
+// halfway along the side). The chains' ends must meet.
 Surface CoonsSurface(std::vector<Pt> bottom, std::vector<Pt> right, std::vector<Pt> top, std::vector<Pt> left);
 
 // Replaces the mesh by columns x rows cells over the surface, every colour RGB
