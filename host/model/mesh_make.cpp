@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <utility>
 
 #include "geometry.h"
@@ -172,6 +173,52 @@ bool ColorPreset(Mesh* mesh, const std::string& name) {
     return false;
   }
   return true;
+}
+
+std::string CheckNewMesh(const NewMeshSpec& spec) {
+  if (spec.rows < 1 || spec.columns < 1 || spec.rows > kMaxMakeSide || spec.columns > kMaxMakeSide)
+    return "rows and columns must be whole numbers from 1 to " + std::to_string(kMaxMakeSide);
+  if (spec.hasRect && !(spec.rect.x1 > spec.rect.x0 && spec.rect.y1 > spec.rect.y0))
+    return "the rectangle must have an area";
+  if (!spec.hasColor) {
+    Mesh probe;
+    if (probe.InitGrid(1, 1) != kMkNoErr || !ColorPreset(&probe, spec.preset))
+      return "the colour preset must be white, corners or gray-ramp";
+  }
+  return "";
+}
+
+Art* AddNewMesh(Document* doc, const NewMeshSpec& spec) {
+  if (!CheckNewMesh(spec).empty()) return nullptr;
+  Box rect = spec.rect;
+  if (!spec.hasRect) {
+    rect = Box();
+    rect.Add(Pt{0, 0});
+    rect.Add(Pt{10.0 * spec.columns, 10.0 * spec.rows});
+  }
+  Mesh mesh;
+  if (MakeGridMesh(spec.columns, spec.rows, RectSurface(rect), &mesh) != kMkNoErr) return nullptr;
+  if (spec.hasColor) ColorAllNodes(&mesh, spec.color);
+  else ColorPreset(&mesh, spec.preset);
+  Art* art = nullptr;
+  if (doc->Create(kMesh, kMkPlaceAboveAll, nullptr, &art) != kMkNoErr) return nullptr;
+  art->name = NextMeshName(*doc);
+  art->mesh = std::move(mesh);
+  for (Art* other : doc->root.children)
+    if (other->alive) doc->SetSelected(*other, false);
+  doc->SetSelected(*art, true);
+  return art;
+}
+
+std::string NextMeshName(Document& doc) {
+  long last = 0;
+  for (Art* art : doc.All()) {
+    const std::string& n = art->name;
+    if (n.size() > 5 && n.size() < 15 && n.compare(0, 5, "Mesh ") == 0 &&
+        n.find_first_not_of("0123456789", 5) == std::string::npos)
+      last = std::max(last, std::atol(n.c_str() + 5));
+  }
+  return "Mesh " + std::to_string(last + 1);
 }
 
 bool PathCorners(const Path& path, std::vector<PathAnchor>* anchors, int corners[4]) {

@@ -48,6 +48,25 @@ void ColorCorners(Mesh* mesh, const MkColor corners[4]);
 // "gray-ramp" (grey ink 0 at i = 0 to 1 at i = iSize); false for another name.
 bool ColorPreset(Mesh* mesh, const std::string& name);
 
+// A new mesh as `mkhost new` and the workbench make it: rows x columns cells
+// over rect (default: 10 units a cell from the origin), coloured by `color`
+// when hasColor, else by the preset (ColorPreset names; default white).
+struct NewMeshSpec {
+  int rows = 1, columns = 1;
+  bool hasRect = false;
+  Box rect;
+  bool hasColor = false;
+  MkColor color{};
+  std::string preset = "white";
+};
+// Checks the spec: "" when it makes a mesh, else why not.
+std::string CheckNewMesh(const NewMeshSpec& spec);
+// Adds the mesh above all art, named NextMeshName, selected alone; null
+// (document unchanged) when CheckNewMesh refuses the spec.
+Art* AddNewMesh(Document* doc, const NewMeshSpec& spec);
+// "Mesh N", N one more than any such name in the document.
+std::string NextMeshName(Document& doc);
+
 // The four corners a closed path's outline is cut at: the anchors farthest
 // towards the lower left, lower right, upper right and upper left (each taken
 // once), in path order starting from the lower-left one. A path of fewer
