@@ -106,7 +106,7 @@ void Workbench::State::FileRoutes() {
           throw ApiError{400, "\"base64\" is not base64 (at character " + std::to_string(badAt) + ")"};
         PngPixels png;
         std::string error;
-        if (!ReadPngBytes(bytes, fileName, &png, &error)) throw ApiError{400, error};
+        if (!ReadPngBytes(bytes.data(), bytes.size(), fileName, &png, &error)) throw ApiError{400, error};
         Art* placed = nullptr;
         const json changed = Step([&] {
           ClearSelection(doc);

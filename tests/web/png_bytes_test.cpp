@@ -31,7 +31,7 @@ TEST(FastPng, ReadsBackExactly) {
     cairo_surface_destroy(s);
     PngPixels read;
     std::string error;
-    ASSERT_TRUE(ReadPngBytes(std::vector<uint8_t>(png.begin(), png.end()), "test", &read, &error)) << error;
+    ASSERT_TRUE(ReadPngBytes(reinterpret_cast<const uint8_t*>(png.data()), png.size(), "test", &read, &error)) << error;
     EXPECT_EQ(read.width, 7);
     EXPECT_EQ(read.height, 5);
     EXPECT_EQ(read.space, c.space);
