@@ -13,6 +13,7 @@
 #include "place_command.h"
 #include "run_command.h"
 #include "session.h"
+#include "usage.h"
 #include "sample.h"
 #include "visual_commands.h"
 #include "workbench.h"
@@ -71,7 +72,7 @@ int Info(const Args& a) {
 int Click(const Args& a) {
   if (a.operands.size() != 2) return Usage("click takes a button and a document");
   int32_t button = mkh::ParseButton(a.operands[0]);
-  if (button < 0) return Usage("unknown button " + a.operands[0]);
+  if (button < 0) return mkh::UsageError(mkh::UnknownButton(a.operands[0]));
   const std::string& file = a.operands[1];
   mkh::Document doc;
   std::string error;
@@ -100,6 +101,7 @@ int Click(const Args& a) {
 
 int main(int argc, char** argv) {
   if (argc < 2) return Usage("");
+  if (int status = kOk; mkh::AnswerHelp(argc, argv, &status)) return status;
   std::string command = argv[1];
   try {
     // These parse their own options.
@@ -124,5 +126,5 @@ int main(int argc, char** argv) {
   } catch (const std::exception& e) {
     return Refuse(e.what());
   }
-  return Usage("unknown command " + command);
+  return mkh::UnknownCommand(command);
 }
