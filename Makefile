@@ -11,7 +11,7 @@ DEMO_DIR ?= $(BUILD)/demo
 # What building and the demo need; TEST_PACKAGES only the tests (make check).
 PACKAGES = g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev \
            libcairo2-dev libcpp-httplib-dev libxml2-dev libpng-dev help2man dpkg-dev
-TEST_PACKAGES = inkscape chromium
+TEST_PACKAGES = inkscape chromium python3-jsonschema
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 SHELL := /bin/bash

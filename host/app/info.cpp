@@ -33,7 +33,7 @@ void DescribeMesh(const Mesh& m, std::ostream& os) {
     for (const auto& line : *lines)
       for (const Piece& p : line)
         for (const PieceAnchor& a : p.points) knots += a.vertex == kNoVertex;
-  os << ": " << m.iSize << " x " << m.jSize << " cells, " << Count(nodes, "node", "nodes") << ", "
+  os << ": " << m.iSize << " x " << m.jSize << (m.iSize * m.jSize == 1 ? " cell, " : " cells, ") << Count(nodes, "node", "nodes") << ", "
      << Count(vertices, "other vertex", "other vertices") << ", " << Count(knots, "knot", "knots")
      << "; selected: " << Count(selNodes, "node", "nodes") << ", " << Count(selVertices, "other vertex", "other vertices");
 }

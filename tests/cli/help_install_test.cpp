@@ -107,7 +107,8 @@ TEST_F(Cli, InstalledMkhostFindsItsPlugin) {
   Outcome install = Shell(std::string(MK_CMAKE) + " --install " + MK_BUILD_DIR + " --prefix " + prefix.string());
   ASSERT_EQ(install.status, 0) << install.out << install.err;
   for (const char* file : {"bin/mkhost", "lib/mesh-kneader/libmeshkneader.so", "share/doc/mesh-kneader/mkhost-help.txt",
-                           "share/doc/mesh-kneader/file-format.md", "share/doc/mesh-kneader/README.md"})
+                           "share/doc/mesh-kneader/file-format.md", "share/doc/mesh-kneader/mkd.schema.json",
+                           "share/doc/mesh-kneader/README.md"})
     EXPECT_TRUE(fs::is_regular_file(prefix / file)) << file;
   EXPECT_FALSE(fs::exists(prefix / "bin/libmeshkneader.so"));
   EXPECT_EQ(Slurp(prefix / "share/doc/mesh-kneader/mkhost-help.txt"), Mkhost("--help").out);
