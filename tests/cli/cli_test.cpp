@@ -147,10 +147,12 @@ TEST_F(Cli, PaletteListsNamesAndVariants) {
   }
   EXPECT_EQ(names.size(), 32u);
   EXPECT_EQ(variants, 32);
-  // Each name is one click takes.
+  // Each name is one click takes, and the click leaves no host handle alive.
   ASSERT_EQ(Mkhost("demo -o " + P("s.json")).status, 0);
-  for (const std::string& name : names)
-    EXPECT_NE(Mkhost("click " + name + " --check-handles " + P("s.json") + " -o " + P("o.json")).status, 2) << name;
+  for (const std::string& name : names) {
+    Outcome click = Mkhost("click " + name + " --check-handles " + P("s.json") + " -o " + P("o.json"));
+    EXPECT_EQ(click.status, 0) << name << "\n" << click.err;
+  }
 }
 
 }  // namespace
