@@ -1,29 +1,71 @@
 # Mesh Kneader: the two set-up commands.
 #   make demo   installs what is missing, builds, and runs the palette on the built-in sample
 #   make check  installs what is missing, builds, and runs the tests (plain and sanitized builds)
+# Both print little: compiler warnings and errors, then results. V=1 shows
+# the commands and cmake's whole output.
 
 BUILD ?= build
 SAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 DEMO_DIR ?= $(BUILD)/demo
+# What building and the demo need; TEST_PACKAGES only the tests (make check).
 PACKAGES = g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libsimdjson-dev \
-           libcairo2-dev libcpp-httplib-dev libxml2-dev libpng-dev inkscape chromium poppler-utils
+           libcairo2-dev libcpp-httplib-dev libxml2-dev libpng-dev help2man dpkg-dev
+TEST_PACKAGES = inkscape chromium python3-jsonschema poppler-utils
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps build demo check test test-asan bench fuzz clean
+SHELL := /bin/bash
+ifeq ($(V),1)
+  Q =
+  QUIET_CONFIGURE =
+  QUIET_BUILD =
+else
+  Q = @
+  QUIET_CONFIGURE = >/dev/null
+  # cmake's progress lines are dropped; warnings and errors pass.
+  QUIET_BUILD = -- --no-print-directory 2>&1 | { grep -v -E '^\[ *[0-9]+%\] ' || true; }
+endif
+
+# $(call install-missing,PACKAGES): apt-get for those not installed yet; its
+# output is shown only when it fails.
+define install-missing
+	@missing=$$(for p in $(1); do dpkg -s $$p >/dev/null 2>&1 || echo $$p; done); \
+	if [ -n "$$missing" ]; then \
+	  echo "installing:" $$missing; \
+	  log=$$(mktemp); \
+	  { $(SUDO) apt-get update -qq && $(SUDO) DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing; } >$$log 2>&1 \
+	    || { cat $$log; rm -f $$log; exit 1; }; \
+	  rm -f $$log; \
+	fi
+endef
+
+# $(call run-tests,DIR,ENVIRONMENT): ctest in DIR, printing its summary; on a
+# failure the failed tests again with their output.
+define run-tests
+	@echo "testing in $(1)/"
+	$(Q)cd $(1) && if $(2) ctest -j$(JOBS) >ctest.log 2>&1; then \
+	  tail -n 3 ctest.log; \
+	else \
+	  sed -n '/tests passed,/,$$p' ctest.log; \
+	  $(2) ctest --rerun-failed --output-on-failure; \
+	  exit 1; \
+	fi
+endef
+
+.PHONY: all deps test-deps build demo check test test-asan bench fuzz clean
 
 all: build
 
 deps:
-	@missing=$$(for p in $(PACKAGES) $(EXTRA_PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || echo $$p; done); \
-	if [ -n "$$missing" ]; then \
-	  echo "installing:" $$missing; \
-	  $(SUDO) apt-get update -qq && $(SUDO) DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing; \
-	fi
+	$(call install-missing,$(PACKAGES) $(EXTRA_PACKAGES))
+
+test-deps: deps
+	$(call install-missing,$(TEST_PACKAGES))
 
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
-	cmake --build $(BUILD) -j$(JOBS)
+	@echo "building in $(BUILD)/"
+	$(Q)cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(QUIET_CONFIGURE)
+	$(Q)set -o pipefail; cmake --build $(BUILD) -j$(JOBS) $(QUIET_BUILD)
 
 demo: build
 	@mkdir -p $(DEMO_DIR)
@@ -34,15 +76,16 @@ demo: build
 	$(BUILD)/mkhost info $(DEMO_DIR)/filtered.mkd.json
 	$(BUILD)/mkhost render $(DEMO_DIR)/filtered.mkd.json -o $(DEMO_DIR)/filtered.png --width 800 --overlay
 	@echo "pictures before and after, with the mesh structure: $(DEMO_DIR)/sample.png $(DEMO_DIR)/filtered.png"
+	@echo "mkhost is $(BUILD)/mkhost (mkhost --help); cmake --install $(BUILD) installs it"
 
-test: build
-	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+test: build test-deps
+	$(call run-tests,$(BUILD),)
 
-test-asan: deps
-	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DMK_SANITIZE=ON -DMK_BENCH=OFF
-	cmake --build $(SAN_BUILD) -j$(JOBS)
-	cd $(SAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  ctest --output-on-failure -j$(JOBS)
+test-asan: test-deps
+	@echo "building in $(SAN_BUILD)/ (address and undefined-behaviour sanitizers)"
+	$(Q)cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DMK_SANITIZE=ON -DMK_BENCH=OFF $(QUIET_CONFIGURE)
+	$(Q)set -o pipefail; cmake --build $(SAN_BUILD) -j$(JOBS) $(QUIET_BUILD)
+	$(call run-tests,$(SAN_BUILD),ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1)
 
 check: test test-asan
 

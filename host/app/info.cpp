@@ -33,13 +33,16 @@ void DescribeMesh(const Mesh& m, std::ostream& os) {
     for (const auto& line : *lines)
       for (const Piece& p : line)
         for (const PieceAnchor& a : p.points) knots += a.vertex == kNoVertex;
-  os << ": " << m.iSize << " x " << m.jSize << " cells, " << Count(nodes, "node", "nodes") << ", "
+  os << ": " << m.iSize << " x " << m.jSize << (m.iSize * m.jSize == 1 ? " cell, " : " cells, ") << Count(nodes, "node", "nodes") << ", "
      << Count(vertices, "other vertex", "other vertices") << ", " << Count(knots, "knot", "knots")
      << "; selected: " << Count(selNodes, "node", "nodes") << ", " << Count(selVertices, "other vertex", "other vertices");
 }
 
-void Describe(const Document& doc, const Art& art, int depth, std::ostream& os) {
-  os << std::string(2 * depth, ' ') << TypeName(art.type) << " \"" << art.name << "\"";
+// `number` counts the art in the order Document::All lists it: the #N a
+// script's selection steps name art by.
+void Describe(const Document& doc, const Art& art, int depth, int* number, std::ostream& os) {
+  if (!art.alive) return;
+  os << std::string(2 * depth, ' ') << "#" << (*number)++ << " " << TypeName(art.type) << " \"" << art.name << "\"";
   switch (art.type) {
     case kMesh: DescribeMesh(art.mesh, os); break;
     case kPath: {
@@ -55,19 +58,20 @@ void Describe(const Document& doc, const Art& art, int depth, std::ostream& os) 
          << (art.raster.alpha ? " + alpha" : "");
       break;
     }
-    default: os << ": " << art.children.size() << " children"; break;
+    default: os << ": " << Count(int(art.children.size()), "child", "children"); break;
   }
   if (doc.IsSelected(art)) os << " [selected]";
   os << "\n";
-  for (const Art* child : art.children) Describe(doc, *child, depth + 1, os);
+  for (const Art* child : art.children) Describe(doc, *child, depth + 1, number, os);
 }
 
 }  // namespace
 
 std::string DescribeDocument(const Document& doc) {
   std::ostringstream os;
-  os << "document: " << doc.root.children.size() << " art objects in the layer\n";
-  for (const Art* art : doc.root.children) Describe(doc, *art, 1, os);
+  os << "document: " << Count(int(doc.root.children.size()), "art object", "art objects") << " in the layer\n";
+  int number = 0;
+  for (const Art* art : doc.root.children) Describe(doc, *art, 1, &number, os);
   return os.str();
 }
 

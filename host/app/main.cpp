@@ -10,9 +10,11 @@
 #include "host.h"
 #include "info.h"
 #include "module.h"
+#include "new_command.h"
 #include "place_command.h"
 #include "run_command.h"
 #include "session.h"
+#include "usage.h"
 #include "sample.h"
 #include "visual_commands.h"
 #include "workbench.h"
@@ -21,26 +23,9 @@ namespace {
 
 constexpr int kOk = 0, kRefused = 1, kUsage = 2, kHandlesLeft = 3;
 
-const char kUsageText[] =
-    "usage:\n"
-    "  mkhost demo -o FILE\n"
-    "  mkhost info FILE\n"
-    "  mkhost info --palette\n"
-    "  mkhost click BUTTON [--alt] [--ctrl] [--check-handles] FILE [-o OUT]\n"
-    "  mkhost run SCRIPT FILE [-o OUT] [--check-handles]   lines: click NAME [alt] [ctrl] | menu | about | reload\n"
-    "  mkhost render FILE -o OUT.png|OUT.pdf [--format png|pdf] [--width PX] [--height PX] [--dpi N]\n"
-    "                [--view X0 Y0 X1 Y1] [--background transparent|white|#RRGGBB] [--overlay]\n"
-    "  mkhost export-svg FILE -o OUT.svg [--view X0 Y0 X1 Y1] [--fallback-dpi N | --no-fallback]\n"
-    "  mkhost import-svg IN.svg -o FILE\n"
-    "  mkhost place IMAGE.png FILE [-o OUT] [--matrix A B C D TX TY]\n"
-    "  mkhost serve [FILE] [--port N]   the workbench page on 127.0.0.1 (default port 8080)\n"
-    "BUTTON is a button id (1000..1035) or a name:";
-
 int Usage(const std::string& why) {
   if (!why.empty()) std::fprintf(stderr, "mkhost: %s\n", why.c_str());
-  std::fprintf(stderr, "%s", kUsageText);
-  for (const mkh::ButtonName& b : mkh::kButtonNames) std::fprintf(stderr, " %s", b.name);
-  std::fprintf(stderr, "\n");
+  std::fprintf(stderr, "%s", mkh::HelpText().c_str());
   return kUsage;
 }
 
@@ -72,7 +57,7 @@ int Info(const Args& a) {
 int Click(const Args& a) {
   if (a.operands.size() != 2) return Usage("click takes a button and a document");
   int32_t button = mkh::ParseButton(a.operands[0]);
-  if (button < 0) return Usage("unknown button " + a.operands[0]);
+  if (button < 0) return mkh::UsageError(mkh::UnknownButton(a.operands[0]));
   const std::string& file = a.operands[1];
   mkh::Document doc;
   std::string error;
@@ -101,6 +86,7 @@ int Click(const Args& a) {
 
 int main(int argc, char** argv) {
   if (argc < 2) return Usage("");
+  if (int status = kOk; mkh::AnswerHelp(argc, argv, &status)) return status;
   std::string command = argv[1];
   try {
     // These parse their own options.
@@ -108,6 +94,7 @@ int main(int argc, char** argv) {
     if (command == "export-svg") return mkh::ExportSvgCommand(argc, argv, 2);
     if (command == "import-svg") return mkh::ImportSvgCommand(argc, argv, 2);
     if (command == "place") return mkh::PlaceCommand(argc, argv, 2);
+    if (command == "new") return mkh::NewCommand(argc, argv, 2);
     if (command == "run") return mkh::RunCommand(argc, argv, 2);
     if (command == "serve") return mkh::ServeCommand(argc, argv, 2);
     if (command == "info" && argc > 2 && std::strcmp(argv[2], "--palette") == 0)
@@ -125,5 +112,5 @@ int main(int argc, char** argv) {
   } catch (const std::exception& e) {
     return Refuse(e.what());
   }
-  return Usage("unknown command " + command);
+  return mkh::UnknownCommand(command);
 }

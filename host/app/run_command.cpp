@@ -1,5 +1,12 @@
 // A script is one command a line:
 //   click NAME [alt] [ctrl]   a click on a palette button with those keys held
+//   select MESH I,J ...       nodes (I, J) of a mesh added to the selection; I
+//                             and J are numbers or ranges A..B (both ends in)
+//   select-art ART            art selected as a whole, added to the selection
+//   select-all                every art object selected
+//   deselect                  nothing selected
+//                             (MESH and ART: a name, or #N for the N-th art in
+//                             the order mkhost info lists it, counting from 0)
 //   menu                      the "Mesh Kneader" menu item chosen (the menu is
 //                             opened first, so the item gets its update)
 //   about                     the plug-in's about dialog
@@ -23,20 +30,110 @@
 #include "cli_args.h"
 #include "docfile.h"
 #include "session.h"
+#include "usage.h"
 
 namespace mkh {
 namespace {
 
 constexpr int kOk = 0, kRefused = 1, kUsage = 2, kHandlesLeft = 3;
 
-enum class Step { kClick, kMenu, kAbout, kClose, kReload };
+enum class Step { kClick, kMenu, kAbout, kClose, kReload, kSelect, kSelectArt, kSelectAll, kDeselect };
+
+// Whole numbers first..last, both included.
+struct Span {
+  int first = 0, last = 0;
+};
 
 struct Line {
   int number = 0;
   Step step = Step::kClick;
   int32_t button = 0;
   uint32_t modifiers = 0;
+  std::string art;                              // select, select-art: a name or #N
+  std::vector<std::pair<Span, Span>> nodes;     // select: (I, J) spans
 };
+
+// Digits only, at most 9 of them: no sign, no overflow.
+bool WholeNumber(const std::string& text, int* out) {
+  if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  *out = std::stoi(text);
+  return true;
+}
+
+// "A" or "A..B" with A <= B.
+bool ParseSpan(const std::string& text, Span* span) {
+  const size_t dots = text.find("..");
+  if (dots == std::string::npos) {
+    if (!WholeNumber(text, &span->first)) return false;
+    span->last = span->first;
+    return true;
+  }
+  return WholeNumber(text.substr(0, dots), &span->first) && WholeNumber(text.substr(dots + 2), &span->last) &&
+         span->first <= span->last;
+}
+
+// "I,J", each a number or a range.
+bool ParseNode(const std::string& text, std::pair<Span, Span>* node) {
+  const size_t comma = text.find(',');
+  return comma != std::string::npos && ParseSpan(text.substr(0, comma), &node->first) &&
+         ParseSpan(text.substr(comma + 1), &node->second);
+}
+
+std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
+
+// The art a step names: "#N" counts Document::All from 0; a name must be
+// carried by exactly one art object. Null with the reason.
+Art* FindArt(Document& doc, const std::string& ref, std::string* why) {
+  const std::vector<Art*> all = doc.All();
+  if (ref.size() > 1 && ref[0] == '#') {
+    int index = 0;
+    if (!WholeNumber(ref.substr(1), &index) || size_t(index) >= all.size()) {
+      *why = "there is no art " + ref +
+             (all.empty() ? std::string(" (the document is empty)")
+                          : " (the document's art runs from #0 to #" + std::to_string(all.size() - 1) + ")");
+      return nullptr;
+    }
+    return all[size_t(index)];
+  }
+  Art* found = nullptr;
+  std::vector<std::string> names;
+  for (Art* art : all) {
+    if (art->name != ref) {
+      if (!art->name.empty()) names.push_back(art->name);
+      continue;
+    }
+    if (found) {
+      *why = "more than one art object is named " + Quoted(ref) + "; name it by its #N from mkhost info";
+      return nullptr;
+    }
+    found = art;
+  }
+  if (!found) *why = Unknown("art", ref, names) + " in the document";
+  return found;
+}
+
+// A select step: every named node selected, or none when one does not exist.
+bool SelectNodes(Document& doc, const Line& line, std::string* why) {
+  Art* art = FindArt(doc, line.art, why);
+  if (!art) return false;
+  if (art->type != kMesh) {
+    *why = "art " + Quoted(line.art) + " is not a mesh";
+    return false;
+  }
+  Mesh& m = art->mesh;
+  for (const auto& [i, j] : line.nodes) {
+    if (i.last > m.iSize || j.last > m.jSize) {
+      *why = "mesh " + Quoted(line.art) + " has no node (" + std::to_string(i.last > m.iSize ? i.last : i.first) +
+             ", " + std::to_string(j.last > m.jSize ? j.last : j.first) + "): its nodes run from (0, 0) to (" +
+             std::to_string(m.iSize) + ", " + std::to_string(m.jSize) + ")";
+      return false;
+    }
+  }
+  for (const auto& [i, j] : line.nodes)
+    for (int jj = j.first; jj <= j.last; ++jj)
+      for (int ii = i.first; ii <= i.last; ++ii) m.Select(m.Node(ii, jj), true);
+  return true;
+}
 
 int Fail(int status, const std::string& why) {
   std::fprintf(stderr, "mkhost: %s\n", why.c_str());
@@ -52,7 +149,8 @@ bool ParseLine(const std::string& text, Line* line, std::string* why) {
   static const struct {
     const char* verb;
     Step step;
-  } kBare[] = {{"menu", Step::kMenu}, {"about", Step::kAbout}, {"close", Step::kClose}, {"reload", Step::kReload}};
+  } kBare[] = {{"menu", Step::kMenu},           {"about", Step::kAbout},        {"close", Step::kClose},
+               {"reload", Step::kReload},       {"select-all", Step::kSelectAll}, {"deselect", Step::kDeselect}};
   for (const auto& bare : kBare) {
     if (verb != bare.verb) continue;
     if (words.size() != 1) {
@@ -62,8 +160,35 @@ bool ParseLine(const std::string& text, Line* line, std::string* why) {
     line->step = bare.step;
     return true;
   }
+  if (verb == "select-art") {
+    if (words.size() != 2) {
+      *why = "select-art takes one art name or #N";
+      return false;
+    }
+    line->step = Step::kSelectArt;
+    line->art = words[1];
+    return true;
+  }
+  if (verb == "select") {
+    if (words.size() < 3) {
+      *why = "select takes a mesh and its nodes: select MESH I,J [I,J ...]";
+      return false;
+    }
+    line->step = Step::kSelect;
+    line->art = words[1];
+    for (size_t k = 2; k < words.size(); ++k) {
+      std::pair<Span, Span> node;
+      if (!ParseNode(words[k], &node)) {
+        *why = "select: " + Quoted(words[k]) + " is not a node I,J (each a number or a range A..B)";
+        return false;
+      }
+      line->nodes.push_back(node);
+    }
+    return true;
+  }
   if (verb != "click") {
-    *why = "unknown command \"" + verb + "\" (click, menu, about, close or reload)";
+    *why = Unknown("step", verb, {"click", "select", "select-art", "select-all", "deselect", "menu", "about", "close",
+                                  "reload"});
     return false;
   }
   if (words.size() < 2) {
@@ -73,7 +198,7 @@ bool ParseLine(const std::string& text, Line* line, std::string* why) {
   line->step = Step::kClick;
   line->button = ParseButton(words[1]);
   if (line->button < 0) {
-    *why = "unknown button \"" + words[1] + "\"";
+    *why = UnknownButton(words[1]);
     return false;
   }
   for (size_t k = 2; k < words.size(); ++k) {
@@ -169,6 +294,24 @@ int RunCommand(int argc, char** argv, int first) {
       case Step::kClose:
         if (adm::Dialog* palette = host.Adm().DialogByName(kPaletteDialog)) host.Adm().DestroyDialog(palette);
         break;
+      case Step::kSelect:
+        if (!SelectNodes(doc, line, &error)) {
+          status = kRefused;
+          why = where + error;
+        }
+        break;
+      case Step::kSelectArt:
+        if (Art* art = FindArt(doc, line.art, &error)) {
+          doc.SetSelected(*art, true);
+        } else {
+          status = kRefused;
+          why = where + error;
+        }
+        break;
+      case Step::kSelectAll:
+      case Step::kDeselect:
+        for (Art* art : doc.root.children) doc.SetSelected(*art, line.step == Step::kSelectAll);
+        break;
       case Step::kReload: {
         bool unloaded = false;
         if (!module.UnloadAndReload(host, &unloaded, &error)) {
@@ -228,6 +371,10 @@ int PaletteInfoCommand(int argc, char** argv, int first) {
     else std::printf(" no picture");
     if (!item->tooltip.empty()) std::printf(" \"%s\"", OneLineUtf8(item->tooltip).c_str());
     std::printf("\n");
+    const char* name = ButtonNameOf(item->id);
+    if (const ButtonVariants* v = FindVariants(item->picture); name && v)
+      std::printf("  %s: %s\n    plain: %s\n    Alt: %s\n    Ctrl: %s\n    Alt+Ctrl: %s\n", name, v->what, v->plain,
+                  v->alt, v->ctrl, v->altCtrl);
   }
   session.Shutdown();
   return kOk;

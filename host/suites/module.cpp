@@ -136,7 +136,11 @@ std::string DefaultPluginPath() {
     dir = buf;
     dir = dir.substr(0, dir.rfind('/'));
   }
-  return dir + "/libmeshkneader.so";
+  // Next to mkhost in a build folder; in lib/mesh-kneader beside bin when installed.
+  const std::string beside = dir + "/libmeshkneader.so";
+  const std::string installed = dir + "/../lib/mesh-kneader/libmeshkneader.so";
+  if (access(beside.c_str(), F_OK) != 0 && access(installed.c_str(), F_OK) == 0) return installed;
+  return beside;
 }
 
 }  // namespace mkh

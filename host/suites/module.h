@@ -70,7 +70,8 @@ class Module {
   void* globals_ = nullptr;
 };
 
-// Where mkhost finds the plug-in: MKHOST_PLUGIN, else next to the executable.
+// Where mkhost finds the plug-in: MKHOST_PLUGIN, else next to the executable,
+// else ../lib/mesh-kneader/ from the executable's folder (an installed mkhost).
 std::string DefaultPluginPath();
 
 }  // namespace mkh

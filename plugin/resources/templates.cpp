@@ -7,6 +7,12 @@
 
 #include "resources/resources.h"
 
+// The build gives the project's version; the palette's title and the about
+// box show it.
+#ifndef MK_VERSION
+#error "MK_VERSION (the project version) must be defined by the build"
+#endif
+
 namespace mkp {
 
 namespace {
@@ -46,7 +52,7 @@ const MkDialogItemTemplate kAboutItems[] = {
     {1, "Button", "OK", 109, 12, 40, 14, kButtonStyle},
     {kNoId, "Static", "Mesh Kneader was written using the editor's plug-in development kit.", 7, 12, 93, 27,
      kTextStyle},
-    {kNoId, "Static", "Mesh Kneader 0.35.1: one-click operations on gradient meshes.", 11, 44, 129, 20, kTextStyle},
+    {kNoId, "Static", "Mesh Kneader " MK_VERSION ": one-click operations on gradient meshes.", 11, 44, 129, 20, kTextStyle},
 };
 
 const MkDialogItemTemplate kErrorItems[] = {
@@ -60,7 +66,7 @@ const MkDialogTemplate kAbout = {"About This Plug-in", kMkLanguageEnglish, kFont
                                  159, 80, 3, kAboutItems};
 const MkDialogTemplate kError = {"Plug-in Error", kMkLanguageEnglish, kFont, kFontSize, kDialogStyle,
                                  185, 92, 4, kErrorItems};
-const MkDialogTemplate kPalette = {"Mesh Kneader (0.35.1)", kMkLanguageRussian, kFont, kFontSize, kDialogStyle,
+const MkDialogTemplate kPalette = {"Mesh Kneader (" MK_VERSION ")", kMkLanguageRussian, kFont, kFontSize, kDialogStyle,
                                    195, 160, int32_t(kPaletteItems.size()), kPaletteItems.data()};
 
 }  // namespace

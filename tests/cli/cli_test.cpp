@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <set>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -106,6 +107,52 @@ TEST_F(Cli, InfoSummarisesTheSelection) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("mesh \"sample\""), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("[selected]"), std::string::npos) << r.out;
+}
+
+TEST_F(Cli, InfoCountsInProperEnglish) {
+  std::ofstream(P("g.json")) << R"({"format": "meshkneader", "version": 1, "art": [
+      {"type": "group", "name": "g", "children": [{"type": "group", "name": "h", "children": []}]}]})";
+  Outcome r = Mkhost("info " + P("g.json"));
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "document: 1 art object in the layer\n"
+            "  #0 group \"g\": 1 child\n"
+            "    #1 group \"h\": 0 children\n");
+}
+
+// Each bound button: its name for click, what it does and what the keys
+// change, after its tooltip.
+TEST_F(Cli, PaletteListsNamesAndVariants) {
+  Outcome r = Mkhost("info --palette");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find(": picture 173 \"Выделение нодов/вертексов\\n\\n[] - выделить только ноды\\n[Alt] - выделить только "
+                       "вертексы\\n[Ctrl] - инвертировать выделение\"\n"
+                       "  filter-selection: filter the point selection\n"
+                       "    plain: keep only the nodes\n"
+                       "    Alt: keep only the other vertices\n"
+                       "    Ctrl: invert the selection\n"
+                       "    Alt+Ctrl: nothing\n"),
+            std::string::npos)
+      << r.out;
+  std::set<std::string> names;
+  std::istringstream in(r.out);
+  std::string line, previous;
+  int variants = 0;
+  for (; std::getline(in, line); previous = line) {
+    if (line.rfind("  ", 0) == 0 && line[2] != ' ') {
+      EXPECT_EQ(previous.rfind("button ", 0), 0u) << line;
+      names.insert(line.substr(2, line.find(':') - 2));
+    }
+    variants += line.rfind("    Alt+Ctrl: ", 0) == 0;
+  }
+  EXPECT_EQ(names.size(), 32u);
+  EXPECT_EQ(variants, 32);
+  // Each name is one click takes, and the click leaves no host handle alive.
+  ASSERT_EQ(Mkhost("demo -o " + P("s.json")).status, 0);
+  for (const std::string& name : names) {
+    Outcome click = Mkhost("click " + name + " --check-handles " + P("s.json") + " -o " + P("o.json"));
+    EXPECT_EQ(click.status, 0) << name << "\n" << click.err;
+  }
 }
 
 }  // namespace

@@ -29,9 +29,12 @@ void MkhostTest::SetUp() {
 void MkhostTest::TearDown() { fs::remove_all(dir_); }
 
 Outcome MkhostTest::Mkhost(const std::string& args, const std::string& env) const {
+  return Shell(env + " " + MK_MKHOST + " " + args);
+}
+
+Outcome MkhostTest::Shell(const std::string& command) const {
   const fs::path out = dir_ / "stdout", err = dir_ / "stderr";
-  const std::string cmd = "MKHOST_PREFS=" + P("prefs.json") + " " + env + " " + MK_MKHOST + " " + args + " >" +
-                          out.string() + " 2>" + err.string();
+  const std::string cmd = "MKHOST_PREFS=" + P("prefs.json") + " " + command + " >" + out.string() + " 2>" + err.string();
   const int raw = std::system(cmd.c_str());
   Outcome r;
   r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

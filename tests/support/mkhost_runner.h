@@ -24,6 +24,8 @@ class MkhostTest : public ::testing::Test {
   // mkhost with args (quoted as needed) and an optional environment prefix;
   // its preferences stay in the test's folder, not the user's.
   Outcome Mkhost(const std::string& args, const std::string& env = "") const;
+  // Any shell command line, with the same preferences file and outputs.
+  Outcome Shell(const std::string& command) const;
   std::string P(const std::string& name) const { return (dir_ / name).string(); }
 
   std::filesystem::path dir_;
