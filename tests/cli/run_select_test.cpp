@@ -141,7 +141,9 @@ TEST_F(RunSelect, BadStepsAreRefusedAndTheDocumentIsKept) {
 // Two art objects of one name: neither is guessed at.
 TEST_F(RunSelect, AmbiguousNameIsRefused) {
   std::string text = Slurp(P("s.json"));
-  const std::string small = "\"name\": \"small\"";
+  // The writer may or may not put a space after the colon.
+  std::string small = "\"name\": \"small\"";
+  if (text.find(small) == std::string::npos) small = "\"name\":\"small\"";
   ASSERT_NE(text.find(small), std::string::npos) << text.substr(0, 400);
   text.replace(text.find(small), small.size(), "\"name\": \"sample\"");
   std::ofstream(P("s.json")) << text;
