@@ -151,40 +151,43 @@ std::string Mesh::Validate() const {
   size_t referenced = 0;
   for (size_t n = 0; n < nodes.size(); ++n) {
     VertexId id = nodes[n];
-    std::string where = "node (" + std::to_string(n % stride) + ", " + std::to_string(n / stride) + ")";
-    if (!Alive(id)) return where + ": no live vertex";
-    if (seenVertex[id]++) return where + ": vertex used twice";
+    // The place is spelled out only for a fault: the check runs on every load.
+    auto where = [&] { return "node (" + std::to_string(n % stride) + ", " + std::to_string(n / stride) + ")"; };
+    if (!Alive(id)) return where() + ": no live vertex";
+    if (seenVertex[id]++) return where() + ": vertex used twice";
     ++referenced;
     const Vertex& v = vertices[id];
-    if (!v.isNode || v.i != int(n % stride) || v.j != int(n / stride)) return where + ": wrong node record";
+    if (!v.isNode || v.i != int(n % stride) || v.j != int(n / stride)) return where() + ": wrong node record";
   }
   for (int axis = kAxisI; axis <= kAxisJ; ++axis) {
     const auto& lines = axis == kAxisI ? rows : columns;
     for (size_t line = 0; line < lines.size(); ++line) {
       for (size_t piece = 0; piece < lines[line].size(); ++piece) {
         const Piece& p = lines[line][piece];
-        std::string where = std::string(axis == kAxisI ? "row " : "column ") + std::to_string(line) + " piece " +
-                            std::to_string(piece);
+        auto where = [&] {
+          return std::string(axis == kAxisI ? "row " : "column ") + std::to_string(line) + " piece " +
+                 std::to_string(piece);
+        };
         size_t parts = 1;
         for (size_t m = 0; m < p.points.size(); ++m) {
           VertexId id = p.points[m].vertex;
           if (id == kNoVertex) continue;
           ++parts;
-          if (!Alive(id)) return where + ": point " + std::to_string(m) + " names no live vertex";
-          if (seenVertex[id]++) return where + ": vertex used twice";
+          if (!Alive(id)) return where() + ": point " + std::to_string(m) + " names no live vertex";
+          if (seenVertex[id]++) return where() + ": vertex used twice";
           ++referenced;
           const Vertex& v = vertices[id];
           if (v.isNode || v.axis != axis || v.line != int(line) || v.piece != int(piece) || v.anchor != int(m))
-            return where + ": vertex " + std::to_string(id) + " has a stale location";
+            return where() + ": vertex " + std::to_string(id) + " has a stale location";
         }
-        if (p.segments.size() != parts) return where + ": wrong number of segments";
+        if (p.segments.size() != parts) return where() + ": wrong number of segments";
         for (size_t q = 0; q < parts; ++q) {
           SegmentId id = p.segments[q];
-          if (!SegAlive(id)) return where + ": part " + std::to_string(q) + " names no live segment";
-          if (seenSegment[id]++) return where + ": segment used twice";
+          if (!SegAlive(id)) return where() + ": part " + std::to_string(q) + " names no live segment";
+          if (seenSegment[id]++) return where() + ": segment used twice";
           const Segment& s = segments[id];
           if (s.axis != axis || s.line != int(line) || s.piece != int(piece) || s.part != int(q))
-            return where + ": segment " + std::to_string(id) + " has a stale location";
+            return where() + ": segment " + std::to_string(id) + " has a stale location";
         }
       }
     }
