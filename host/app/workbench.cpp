@@ -207,6 +207,20 @@ json Workbench::State::StateJson() {
           {"paletteVisible", palette && palette->visible}};
 }
 
+void Workbench::State::PublishStatus() {
+  json now = StateJson();
+  std::lock_guard<std::mutex> lock(statusMutex);
+  status = std::move(now);
+  statusStamp = stamp;
+}
+
+json Workbench::State::PublishedStatus() {
+  std::lock_guard<std::mutex> lock(statusMutex);
+  json now = status;
+  now["fileChanged"] = !options.file.empty() && !(FileStamp::Of(options.file) == statusStamp);
+  return now;
+}
+
 void Workbench::State::Answer(Response& res, json body) {
   body["dialogs"] = TakeDialogs();
   body["state"] = StateJson();
@@ -336,6 +350,26 @@ void Workbench::State::Get(const std::string& pattern, Handler handler) {
   });
 }
 
+void Workbench::State::Read(const std::string& pattern, ReadHandler handler) {
+  server.Get(pattern, [this, handler](const Request& req, Response& res) {
+    Snapshot snapshot;
+    Frozen frozen;
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      snapshot = current;
+      frozen.name = name;
+    }
+    try {
+      SnapshotDocument(snapshot, &frozen.doc);
+      handler(req, res, frozen);
+    } catch (const ApiError& e) {
+      SendError(res, e.status, e.message);
+    } catch (const std::exception& e) {
+      SendError(res, 500, e.what());
+    }
+  });
+}
+
 void Workbench::State::Post(const std::string& pattern, Handler handler, size_t bodyLimit) {
   server.Post(pattern, [this, handler, bodyLimit](const Request& req, Response& res) {
     std::lock_guard<std::mutex> lock(mutex);
@@ -348,6 +382,7 @@ void Workbench::State::Post(const std::string& pattern, Handler handler, size_t 
     } catch (const std::exception& e) {
       SendError(res, 500, e.what(), {{"dialogs", TakeDialogs()}});
     }
+    PublishStatus();
   });
 }
 
@@ -381,7 +416,7 @@ void Workbench::State::Buttons(Response& res) {
                  {"buttons", buttons}});
 }
 
-void Workbench::State::Render(const Request& req, Response& res, bool pictureWanted) {
+void Workbench::State::Render(const Request& req, Response& res, const Document& doc, bool pictureWanted) {
   const ResolvedView v = ViewOfRequest(doc, req);
   if (!pictureWanted) {
     SendJson(res, {{"view", {v.view.x0, v.view.y0, v.view.x1, v.view.y1}}, {"width", v.width}, {"height", v.height}});
@@ -478,6 +513,21 @@ void Workbench::State::Select(const Request& req, Response& res) {
 
 void Workbench::State::Routes() {
   server.set_payload_max_length(kMaxUpload);
+  // One server per port: without SO_REUSEPORT (which the library sets by
+  // default) a second workbench on a port in use fails to bind instead of
+  // taking half of the requests.
+  server.set_socket_options([](socket_t sock) {
+    int yes = 1;
+    ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
+  // A client that goes silent in the middle of its request loses the
+  // connection after a second, idle keep-alive connections close after two,
+  // and kServerThreads requests are served at once: slow clients cannot take
+  // every worker for long.
+  server.set_read_timeout(1, 0);
+  server.set_write_timeout(10, 0);
+  server.set_keep_alive_timeout(2);
+  server.new_task_queue = [] { return new httplib::ThreadPool(kServerThreads); };
   server.set_pre_routing_handler([this](const Request& req, Response& res) { return Guard(req, res); });
   server.set_error_handler([](const Request&, Response& res) {
     if (res.body.empty())
@@ -491,7 +541,7 @@ void Workbench::State::Routes() {
     res.set_header("Cache-Control", "no-store");
     res.set_content(reinterpret_cast<const char*>(asset->bytes), asset->size, asset->contentType);
   });
-  Get("/api/state", [this](const Request&, Response& res) { SendJson(res, StateJson()); });
+  server.Get("/api/state", [this](const Request&, Response& res) { SendJson(res, PublishedStatus()); });
   Get("/api/document", [this](const Request&, Response& res) {
     res.set_header("Cache-Control", "no-store");
     res.set_content(DocumentToJson(doc), "application/json");
@@ -527,8 +577,8 @@ void Workbench::State::Routes() {
     scene["revision"] = revision;
     SendJson(res, scene);
   });
-  Get("/api/render.png", [this](const Request& req, Response& res) { Render(req, res, true); });
-  Get("/api/view", [this](const Request& req, Response& res) { Render(req, res, false); });
+  Read("/api/render.png", [](const Request& req, Response& res, const Frozen& f) { Render(req, res, f.doc, true); });
+  Get("/api/view", [this](const Request& req, Response& res) { Render(req, res, doc, false); });
   Get("/api/buttons", [this](const Request&, Response& res) { Buttons(res); });
   Get(R"(/api/picture/(\d{1,9})\.png)", [this](const Request& req, Response& res) {
     auto it = pictures.find(std::stoi(req.matches[1]));
@@ -600,6 +650,7 @@ bool Workbench::Start(std::string* error) {
   }
   s.session->Start();
   s.CachePictures();
+  s.PublishStatus();
   s.Routes();
   const int port = s.options.port == 0 ? s.server.bind_to_any_port("127.0.0.1")
                                        : (s.server.bind_to_port("127.0.0.1", s.options.port) ? s.options.port : -1);
