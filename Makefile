@@ -7,7 +7,7 @@ SAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 DEMO_DIR ?= $(BUILD)/demo
 PACKAGES = g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev \
-           libcairo2-dev libcpp-httplib-dev libxml2-dev libpng-dev inkscape chromium
+           libcairo2-dev libcpp-httplib-dev libxml2-dev libpng-dev inkscape chromium nodejs npm
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 .PHONY: all deps build demo check test test-asan bench clean

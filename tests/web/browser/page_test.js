@@ -1,0 +1,300 @@
+// The workbench page in Chromium, driven with real mouse and keyboard events
+// through Playwright: a new 4 × 3 mesh, a box selection, drags of nodes and
+// of handle ends, a colour, a grid line inserted and deleted, undo and redo
+// of each, Save, and a malformed upload refused. Every state is checked in
+// the document the server holds (or the file it saved) and photographed.
+//
+// Environment: MKHOST (the mkhost to serve with), MK_OUT (a scratch folder of
+// the build tree), MK_CHROMIUM (optional: the browser, else chromium on PATH).
+'use strict';
+
+const assert = require('node:assert/strict');
+const {spawn} = require('node:child_process');
+const fs = require('node:fs');
+const path = require('node:path');
+const {chromium} = require('playwright-core');
+
+const out = process.env.MK_OUT;
+const mkhost = process.env.MKHOST;
+assert.ok(out && mkhost, 'MKHOST and MK_OUT must be set');
+
+function findChromium() {
+  if (process.env.MK_CHROMIUM) return process.env.MK_CHROMIUM;
+  for (const dir of (process.env.PATH || '').split(':'))
+    for (const name of ['chromium', 'chromium-browser']) {
+      const candidate = path.join(dir, name);
+      try {
+        fs.accessSync(candidate, fs.constants.X_OK);
+        return candidate;
+      } catch {}
+    }
+  throw new Error('no chromium on PATH (set MK_CHROMIUM): the page cannot be tried');
+}
+
+// The view the page is opened on, and the document file it edits.
+const view = [0, 0, 100, 100];
+const file = path.join(out, 'work.mkd.json');
+
+// mkhost serve FILE on a free port; resolves to {child, port}.
+function serve() {
+  const child = spawn(mkhost, ['serve', file, '--port', '0'], {
+    env: {...process.env, MKHOST_PREFS: path.join(out, 'prefs.json')},
+    stdio: ['ignore', 'pipe', 'pipe'],
+  });
+  let log = '';
+  child.stderr.on('data', (d) => { log += d; });
+  return new Promise((resolve, reject) => {
+    let text = '';
+    child.stdout.on('data', (d) => {
+      text += d;
+      const m = /http:\/\/127\.0\.0\.1:(\d+)\//.exec(text);
+      if (m) resolve({child, port: Number(m[1]), log: () => log});
+    });
+    child.on('exit', (code) => reject(new Error(`mkhost serve ended (${code}): ${log}`)));
+  });
+}
+
+async function main() {
+  fs.rmSync(out, {recursive: true, force: true});
+  fs.mkdirSync(out, {recursive: true});
+  fs.writeFileSync(file, '{"format": "meshkneader", "version": 1, "art": []}\n');
+  const server = await serve();
+  const base = `http://127.0.0.1:${server.port}`;
+  const browser = await chromium.launch({executablePath: findChromium()});
+  const errors = [];
+  try {
+    const page = await browser.newPage({viewport: {width: 1280, height: 800}});
+    page.on('pageerror', (e) => errors.push(e.message));
+    page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+    await page.goto(`${base}/?view=${view.join(',')}`);
+    await run(page, base);
+  } catch (e) {
+    process.stderr.write(`mkhost said:\n${server.log()}\n`);
+    throw e;
+  } finally {
+    await browser.close();
+    server.child.kill('SIGTERM');
+  }
+  // Refused requests are logged by Chromium as failed loads: those are expected.
+  const unexpected = errors.filter((e) => !/Failed to load resource/.test(e));
+  assert.deepEqual(unexpected, [], 'the page threw');
+}
+
+// --- helpers -------------------------------------------------------------------
+
+async function settle(page) {
+  await page.waitForFunction(() => window.workbenchIdle && window.workbenchIdle(), null, {timeout: 20000});
+}
+
+let shots = 0;
+async function shot(page, name) {
+  await settle(page);
+  await page.screenshot({path: path.join(out, `${String(++shots).padStart(2, '0')}-${name}.png`)});
+}
+
+async function documentOf(base) {
+  const response = await fetch(`${base}/api/document`);
+  assert.equal(response.status, 200);
+  return response.json();
+}
+
+async function sceneOf(base) {
+  const response = await fetch(`${base}/api/scene`);
+  assert.equal(response.status, 200);
+  return response.json();
+}
+
+// Where a document point is on the screen: the view fitted and centred in
+// the canvas with its aspect kept, y up.
+async function screenMap(page) {
+  const box = await page.locator('#canvas').boundingBox();
+  const scale = Math.min(box.width / (view[2] - view[0]), box.height / (view[3] - view[1]));
+  const left = box.x + (box.width - (view[2] - view[0]) * scale) / 2;
+  const top = box.y + (box.height - (view[3] - view[1]) * scale) / 2;
+  return {scale, at: ([x, y]) => [left + (x - view[0]) * scale, top + (view[3] - y) * scale]};
+}
+
+async function drag(page, from, to, modifiers = []) {
+  await page.mouse.move(...from);
+  for (const key of modifiers) await page.keyboard.down(key);
+  await page.mouse.down();
+  await page.mouse.move(...to, {steps: 10});
+  await page.mouse.up();
+  for (const key of modifiers) await page.keyboard.up(key);
+  await settle(page);
+}
+
+const near = (a, b, tolerance, what) =>
+  assert.ok(Math.hypot(a[0] - b[0], a[1] - b[1]) <= tolerance, `${what}: ${JSON.stringify(a)} is not near ${JSON.stringify(b)}`);
+
+const mesh = (doc) => doc.art.find((a) => a.type === 'mesh');
+const node = (doc, i, j) => mesh(doc).nodes[j][i];
+const selectedNodes = (doc) => {
+  const out = [];
+  mesh(doc).nodes.forEach((row, j) => row.forEach((n, i) => { if (n.selected) out.push(`${i},${j}`); }));
+  return out.sort();
+};
+
+async function key(page, combo) {
+  await page.locator('#stage').focus();
+  await page.keyboard.press(combo);
+  await settle(page);
+}
+
+// Undo, then redo, checking the document after each.
+async function undoRedo(page, base, before, after, what) {
+  await key(page, 'Control+z');
+  before(await documentOf(base), `${what}, undone`);
+  await key(page, 'Control+Shift+z');
+  after(await documentOf(base), `${what}, redone`);
+}
+
+// --- the session -------------------------------------------------------------------
+
+async function run(page, base) {
+  await settle(page);
+  const map = await screenMap(page);
+  const tolerance = 1.5 / map.scale;  // a pixel and a half, in document units
+
+  // A new mesh of 4 rows and 3 columns over (10, 10)-(70, 90): node (i, j) at (10 + 20i, 10 + 20j).
+  await page.locator('#new-mesh').click();
+  const fill = async (id, value) => {
+    await page.locator(id).click();
+    await page.keyboard.press('Control+a');
+    await page.keyboard.type(String(value));
+  };
+  await fill('#new-mesh-rows', 4);
+  await fill('#new-mesh-columns', 3);
+  await fill('#new-mesh-x0', 10);
+  await fill('#new-mesh-y0', 10);
+  await fill('#new-mesh-x1', 70);
+  await fill('#new-mesh-y1', 90);
+  await page.locator('#new-mesh-preset').selectOption('corners');
+  await page.locator('#new-mesh-ok').click();
+  await shot(page, 'new-mesh');
+  let doc = await documentOf(base);
+  assert.equal(mesh(doc).iSize, 3);
+  assert.equal(mesh(doc).jSize, 4);
+  near(node(doc, 0, 0).at, [10, 10], 1e-6, 'node (0, 0)');
+  near(node(doc, 3, 4).at, [70, 90], 1e-6, 'node (3, 4)');
+  const fresh = doc;
+
+  // A box around (30..50, 30..50) selects the four nodes inside, and only them.
+  await key(page, 'Escape');
+  await drag(page, map.at([24, 56]), map.at([56, 24]));
+  await shot(page, 'box-selection');
+  doc = await documentOf(base);
+  assert.deepEqual(selectedNodes(doc), ['1,1', '1,2', '2,1', '2,2']);
+
+  // Dragging a selected node moves the whole selection, as one undo step.
+  await drag(page, map.at([30, 30]), map.at([34, 24]));
+  await shot(page, 'selection-dragged');
+  const moved = (d, what) => {
+    for (const [i, j] of [[1, 1], [2, 1], [1, 2], [2, 2]])
+      near(node(d, i, j).at, [10 + 20 * i + 4, 10 + 20 * j - 6], tolerance, `${what}: node (${i}, ${j})`);
+    near(node(d, 0, 0).at, [10, 10], 1e-9, `${what}: node (0, 0) stays`);
+  };
+  const unmoved = (d, what) => near(node(d, 1, 1).at, [30, 30], 1e-9, `${what}: node (1, 1)`);
+  moved(await documentOf(base), 'drag of the selection');
+  await undoRedo(page, base, unmoved, moved, 'drag of the selection');
+
+  // Dragging a node that is not selected moves it alone and keeps the selection.
+  await drag(page, map.at([10, 10]), map.at([4, 6]));
+  await shot(page, 'node-dragged');
+  doc = await documentOf(base);
+  near(node(doc, 0, 0).at, [4, 6], tolerance, 'the dragged node');
+  near(node(doc, 1, 0).at, [30, 10], 1e-9, 'its neighbour');
+  assert.deepEqual(selectedNodes(doc), ['1,1', '1,2', '2,1', '2,2']);
+  await undoRedo(page, base, (d, w) => near(node(d, 0, 0).at, [10, 10], 1e-9, w),
+                 (d, w) => near(node(d, 0, 0).at, [4, 6], tolerance, w), 'drag of one node');
+
+  // The handle ends of selected nodes are drawn and can be dragged: the end
+  // +i of node (1, 1) (the start of row piece (1, 1)), its pair -i turning
+  // with it; with Alt the pair stays.
+  const rowPiece = (d, i, j) => mesh(d).rows[j][i];
+  doc = await documentOf(base);
+  const centre = node(doc, 1, 1).at;
+  const handle = rowPiece(doc, 1, 1).out, pair = rowPiece(doc, 0, 1).in;
+  const target = [handle[0] + 2, handle[1] + 5];
+  await drag(page, map.at(handle), map.at(target));
+  await shot(page, 'handle-dragged');
+  const turned = (d, what) => {
+    near(rowPiece(d, 1, 1).out, target, tolerance, `${what}: the dragged end`);
+    const a = rowPiece(d, 1, 1).out, b = rowPiece(d, 0, 1).in;
+    const u = [a[0] - centre[0], a[1] - centre[1]], v = [b[0] - centre[0], b[1] - centre[1]];
+    const cross = (u[0] * v[1] - u[1] * v[0]) / Math.hypot(...u) / Math.hypot(...v);
+    assert.ok(Math.abs(cross) < 1e-6 && u[0] * v[0] + u[1] * v[1] < 0, `${what}: the pair is not on one line`);
+    assert.ok(Math.abs(Math.hypot(...v) - Math.hypot(pair[0] - centre[0], pair[1] - centre[1])) < 1e-6,
+              `${what}: the pair's length changed`);
+  };
+  turned(await documentOf(base), 'handle drag');
+  await undoRedo(page, base, (d, w) => near(rowPiece(d, 1, 1).out, handle, 1e-9, w), turned, 'handle drag');
+
+  const pairNow = rowPiece(await documentOf(base), 0, 1).in;
+  const alone = [target[0] + 1, target[1] - 7];
+  await drag(page, map.at(target), map.at(alone), ['Alt']);
+  await shot(page, 'handle-dragged-alone');
+  doc = await documentOf(base);
+  near(rowPiece(doc, 1, 1).out, alone, tolerance, 'Alt drag: the dragged end');
+  near(rowPiece(doc, 0, 1).in, pairNow, 1e-9, 'Alt drag: the pair stays');
+
+  // Save writes the file the page shows.
+  await key(page, 'Control+s');
+  const saved = JSON.parse(fs.readFileSync(file, 'utf8'));
+  near(node(saved, 0, 0).at, [4, 6], tolerance, 'saved: the dragged node');
+  near(node(saved, 1, 1).at, [34, 24], tolerance, 'saved: the dragged selection');
+  near(rowPiece(saved, 1, 1).out, alone, tolerance, 'saved: the dragged handle end');
+  assert.doesNotMatch(await page.locator('#file').getAttribute('class') || '', /modified/, 'saved, yet shown modified');
+
+  // A colour typed for one selected node keeps the node's kind.
+  await page.mouse.click(...map.at([70, 90]));
+  await settle(page);
+  doc = await documentOf(base);
+  assert.deepEqual(selectedNodes(doc), ['3,4']);
+  const oldColor = node(doc, 3, 4).color;
+  await page.locator('#color-hex').click();
+  await page.keyboard.press('Control+a');
+  await page.keyboard.type('#00ff00');
+  await page.keyboard.press('Enter');
+  await shot(page, 'colour');
+  const green = (d, w) => assert.deepEqual(node(d, 3, 4).color, {rgb: [0, 1, 0]}, w);
+  green(await documentOf(base), 'colour');
+  assert.deepEqual(node(await documentOf(base), 2, 4).color, node(fresh, 2, 4).color, 'a node not selected');
+  await undoRedo(page, base, (d, w) => assert.deepEqual(node(d, 3, 4).color, oldColor, w), green, 'colour');
+
+  // A double-click on the top row between (50, 90) and (70, 90) inserts a column there.
+  await page.mouse.dblclick(...map.at([60, 90]));
+  await settle(page);
+  await shot(page, 'column-inserted');
+  const columns = (n) => (d, w) => assert.equal(mesh(d).iSize, n, w);
+  doc = await documentOf(base);
+  columns(4)(doc, 'insert');
+  near(node(doc, 3, 4).at, [60, 90], tolerance, 'the new column\'s top node');
+  await undoRedo(page, base, columns(3), columns(4), 'insert');
+
+  // Its nodes selected by a box, Delete removes it again.
+  await key(page, 'Escape');
+  const inserted = mesh(await documentOf(base)).nodes.map((row) => row[3].at);
+  const xs = inserted.map((p) => p[0]);
+  await drag(page, map.at([Math.min(...xs) - 1.5, 96]), map.at([Math.max(...xs) + 1.5, 3]));
+  doc = await documentOf(base);
+  assert.deepEqual(selectedNodes(doc), ['3,0', '3,1', '3,2', '3,3', '3,4']);
+  await key(page, 'Delete');
+  await shot(page, 'column-deleted');
+  columns(3)(await documentOf(base), 'delete');
+  await undoRedo(page, base, columns(4), columns(3), 'delete');
+
+  // A malformed document is refused with a message; the document stays.
+  const before = JSON.stringify(await documentOf(base));
+  const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.locator('#open').click()]);
+  await chooser.setFiles({name: 'broken.mkd.json', mimeType: 'application/json', buffer: Buffer.from('{"format": "mesh')});
+  await page.locator('#messages li.error', {hasText: 'broken.mkd.json'}).waitFor({timeout: 10000});
+  await shot(page, 'malformed-upload');
+  assert.equal(JSON.stringify(await documentOf(base)), before, 'the malformed upload changed the document');
+  assert.match(await page.locator('#status').getAttribute('class'), /error/);
+}
+
+main().then(() => console.log(`the page passed; screenshots in ${out}`), (e) => {
+  console.error(e.stack || e);
+  process.exit(1);
+});
