@@ -195,7 +195,7 @@ function applyState(state) {
   page.state = state;
   $('undo').disabled = !state.canUndo;
   $('redo').disabled = !state.canRedo;
-  $('save').disabled = !state.canSave;
+  $('save').disabled = !state.canSave || !(state.modified || state.fileChanged);
   $('save').title = state.canSave ? 'Save to the file (Ctrl+S)' : 'No file: mkhost serve was started without one';
   const file = $('file');
   file.textContent = state.file || 'the built-in sample (not saved)';

@@ -11,7 +11,7 @@ const dragThresholdPixels = 3;
 
 const editing = {
   gesture: null,  // the left-button press under way (see pressAt)
-  active: null,   // {art, point} last grabbed: its handles stay drawn
+  active: null,   // {uid, ref} of the point last grabbed: its handles stay drawn
   pan: null,      // {x, y, view} while the middle button drags
   eyedropper: false,
 };
@@ -32,7 +32,9 @@ function pressAt(event) {
   const s = stagePoint(event);
   const target = page.scene && $('overlay').checked
     ? grabAt(page.scene, s, pickRadiusPixels, toStage, editing.active) : null;
-  const g = {kind: target ? target.kind : 'band', start: s, at: s, moved: false, target, shift: event.shiftKey};
+  const g = {kind: target ? target.kind : 'band', start: s, at: s, moved: false, target, shift: event.shiftKey,
+             scene: page.scene};
+  if (target && target.kind === 'point') editing.active = {uid: target.art.uid, ref: target.point.ref};
   if (target && target.kind === 'handle') {
     const {point, side} = target;
     g.original = {[side]: handleAt(point, side), [oppositeSide[side]]: handleAt(point, oppositeSide[side])};
@@ -43,10 +45,26 @@ function pressAt(event) {
   if (target && target.kind === 'point') {
     // A selected point drags the whole selection; another point (or a knot) drags alone.
     const {art, point} = target;
-    g.moving = isSelected(art, point) ? selectedPoints(page.scene) : [{art, point}];
+    g.moving = (isSelected(art, point) ? selectedPoints(page.scene) : [{art, point}])
+      .map((m) => ({uid: m.art.uid, ref: m.point.ref, ...m}));
     g.applied = [0, 0];
   }
   return g;
+}
+
+// A scene that arrives during a drag replaces the one the drag was drawn
+// on: the drag finds its points again there and is drawn anew.
+function followScene(g) {
+  if (g.scene === page.scene) return;
+  g.scene = page.scene;
+  const again = (m) => findPoint(page.scene, m.art.uid, m.point.ref);
+  if (g.kind === 'point') {
+    g.moving = g.moving.map((m) => ({...m, ...(again(m) || {})}));
+    g.applied = [0, 0];
+  } else if (g.kind === 'handle') {
+    const found = again(g.target);
+    if (found) Object.assign(g.target, found);
+  }
 }
 
 function selectedPoints(scene) {
@@ -62,12 +80,12 @@ function dragTo(g, event) {
   if (!g.moved && Math.hypot(g.at[0] - g.start[0], g.at[1] - g.start[1]) < dragThresholdPixels) return;
   g.moved = true;
   g.alt = event.altKey;
+  followScene(g);
   if (g.kind === 'point') {
     const [x0, y0] = toDocument(...g.start), [x1, y1] = toDocument(...g.at);
     const dx = x1 - x0 - g.applied[0], dy = y1 - y0 - g.applied[1];
     for (const {art, point} of g.moving) movePointLocally(art, point, dx, dy);
     g.applied = [x1 - x0, y1 - y0];
-    editing.active = g.target;
   } else if (g.kind === 'handle') {
     const p = toDocument(...g.at);
     g.handleAt = [p[0] + g.offset[0], p[1] + g.offset[1]];
@@ -247,17 +265,17 @@ function setupCommands() {
     if (document.querySelector('dialog[open]')) return;  // the dialog has the keys
     const key = event.key.length === 1 ? event.key.toLowerCase() : event.key;
     const command = event.ctrlKey || event.metaKey;
-    if (command && key === 'z' && !event.shiftKey) {
+    if (command && key === 's') {
+      event.preventDefault();
+      save();
+    } else if (typing(event)) {
+      return;
+    } else if (command && key === 'z' && !event.shiftKey) {
       event.preventDefault();
       undo();
     } else if (command && (key === 'y' || (key === 'z' && event.shiftKey))) {
       event.preventDefault();
       redo();
-    } else if (command && key === 's') {
-      event.preventDefault();
-      save();
-    } else if (typing(event)) {
-      return;
     } else if (command && key === 'a') {
       event.preventDefault();
       change('select all', '/api/select', {all: true});

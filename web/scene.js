@@ -157,15 +157,25 @@ function meshes(scene) {
   return scene ? scene.art.filter((a) => a.type === 'mesh') : [];
 }
 
+// A point of the scene by its art's uid and its ref: {art, point} or null.
+function findPoint(scene, uid, ref) {
+  for (const art of meshes(scene)) {
+    if (art.uid !== uid || !art.pointByRef) continue;
+    const point = art.pointByRef.get(ref);
+    return point ? {art, point} : null;
+  }
+  return null;
+}
+
 // The points whose handles are drawn: the selected ones, those next to
-// them, and the one being dragged.
+// them, and the one last grabbed (extra: {uid, ref}).
 function pointsWithHandles(scene, extra) {
   const shown = [];
   for (const art of meshes(scene)) {
     if (art.truncated || !art.points) continue;
     const refs = new Set();
     for (const p of art.points) {
-      if (!isSelected(art, p) && !(extra && extra.art === art && extra.point === p)) continue;
+      if (!isSelected(art, p) && !(extra && extra.uid === art.uid && extra.ref === p.ref)) continue;
       refs.add(p.ref);
       for (const n of neighbourRefs(art, p)) refs.add(n);
     }
@@ -196,6 +206,7 @@ function drawScene(g, scene, toStage, options) {
 
 function drawMesh(g, art, toStage) {
   if (art.truncated || !art.pieces) {
+    if (!art.bounds) return;
     const [x0, y0] = toStage([art.bounds[0], art.bounds[3]]), [x1, y1] = toStage([art.bounds[2], art.bounds[1]]);
     g.setLineDash([4, 4]);
     g.strokeStyle = colors.line;
