@@ -77,6 +77,24 @@ Options Parse(int argc, char** argv, int first) {
 
 }  // namespace
 
+Art* PlaceImage(Document* doc, PngPixels png, const std::string& name, const double* matrix) {
+  Art* art = nullptr;
+  if (doc->Create(kRaster, kMkPlaceAboveAll, nullptr, &art) != kMkNoErr) return nullptr;
+  art->name = name;
+  Raster& r = art->raster;
+  r.width = png.width;
+  r.height = png.height;
+  r.space = png.space;
+  r.alpha = png.alpha;
+  r.pixels = std::move(png.pixels);
+  const double unitPixels[6] = {1, 0, 0, 1, 0, double(png.height)};
+  for (int k = 0; k < 6; ++k) r.matrix[k] = matrix ? matrix[k] : unitPixels[k];
+  art->style.fillPaint = false;
+  art->style.strokePaint = false;
+  doc->SetSelected(*art, true);
+  return art;
+}
+
 int PlaceCommand(int argc, char** argv, int first) {
   const Options o = Parse(argc, argv, first);
   if (!o.error.empty()) return Usage(o.error);
@@ -87,20 +105,9 @@ int PlaceCommand(int argc, char** argv, int first) {
   PngPixels png;
   if (!ReadPng(o.image, &png, &error)) return Refuse(error);
 
-  Art* art = nullptr;
-  if (doc.Create(kRaster, kMkPlaceAboveAll, nullptr, &art) != kMkNoErr) return Refuse("cannot add the image");
-  art->name = std::filesystem::path(o.image).stem().string();
-  Raster& r = art->raster;
-  r.width = png.width;
-  r.height = png.height;
-  r.space = png.space;
-  r.alpha = png.alpha;
-  r.pixels = std::move(png.pixels);
-  const double unitPixels[6] = {1, 0, 0, 1, 0, double(png.height)};
-  for (int k = 0; k < 6; ++k) r.matrix[k] = o.hasMatrix ? o.matrix[k] : unitPixels[k];
-  art->style.fillPaint = false;
-  art->style.strokePaint = false;
-  doc.SetSelected(*art, true);
+  if (!PlaceImage(&doc, std::move(png), std::filesystem::path(o.image).stem().string(),
+                  o.hasMatrix ? o.matrix : nullptr))
+    return Refuse("cannot add the image");
 
   if (!SaveDocument(doc, o.out.empty() ? o.file : o.out, &error)) return Refuse(error);
   return kOk;

@@ -1,7 +1,17 @@
 // mkhost place: embeds a PNG in a document as a raster image.
 #pragma once
 
+#include <string>
+
+#include "document.h"
+#include "io/png_read.h"
+
 namespace mkh {
+
+// The image above all art as a raster named `name`, selected, with no fill
+// and no stroke; matrix (six numbers) or null for one unit per pixel with the
+// top-left corner at (0, height). Null when the document refuses it.
+Art* PlaceImage(Document* doc, PngPixels png, const std::string& name, const double* matrix);
 
 // mkhost place IMAGE.png FILE [-o OUT] [--matrix A B C D TX TY]
 // argv[first] is the first argument after the command's name. The image goes

@@ -5,26 +5,25 @@
 
 #include <algorithm>
 #include <cmath>
-#include <atomic>
 #include <cstdio>
-#include <map>
-#include <mutex>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "adm/adm.h"
 #include "adm/resources.h"
+#include "art_content.h"
 #include "buttons.h"
 #include "docfile.h"
 #include "render.h"
 #include "sample.h"
 #include "session.h"
 #include "web_assets.h"
-#include "workbench_history.h"
+#include "workbench_edit.h"
 #include "workbench_pick.h"
+#include "workbench_scene.h"
+#include "workbench_state.h"
 
 namespace mkh {
 
@@ -36,23 +35,6 @@ namespace {
 
 constexpr int kMaxWebPictureSide = 4096;  // a picture of the canvas: 64 MB at most
 constexpr double kDefaultPickRadius = 4;  // document units, when the page gives none
-
-// A request the workbench refuses: the status and the reason.
-struct ApiError {
-  int status;
-  std::string message;
-};
-
-void SendJson(Response& res, const json& body, int status = 200) {
-  res.status = status;
-  res.set_header("Cache-Control", "no-store");
-  res.set_content(body.dump(), "application/json");
-}
-
-void SendError(Response& res, int status, const std::string& message, json extra = json::object()) {
-  extra["error"] = message;
-  SendJson(res, extra, status);
-}
 
 cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length) {
   static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
@@ -96,38 +78,6 @@ std::string PicturePng(const MkResource& picture) {
   return png;
 }
 
-// --- reading requests ------------------------------------------------------
-
-json Body(const Request& req) {
-  if (req.body.empty()) return json::object();
-  json body;
-  try {
-    body = json::parse(req.body);
-  } catch (const json::parse_error& e) {
-    throw ApiError{400, std::string("bad JSON: ") + e.what()};
-  }
-  if (!body.is_object()) throw ApiError{400, "the body must be a JSON object"};
-  return body;
-}
-
-bool Flag(const json& body, const char* key) {
-  auto it = body.find(key);
-  if (it == body.end() || it->is_null()) return false;
-  if (!it->is_boolean()) throw ApiError{400, std::string("\"") + key + "\" must be true or false"};
-  return it->get<bool>();
-}
-
-double Number(const json& body, const char* key, const double* fallback) {
-  auto it = body.find(key);
-  if (it == body.end() || it->is_null()) {
-    if (fallback) return *fallback;
-    throw ApiError{400, std::string("\"") + key + "\" is missing"};
-  }
-  if (!it->is_number() || !std::isfinite(it->get<double>()))
-    throw ApiError{400, std::string("\"") + key + "\" must be a finite number"};
-  return it->get<double>();
-}
-
 int32_t Button(const json& body) {
   auto it = body.find("button");
   if (it == body.end()) throw ApiError{400, "\"button\" is missing: a button id 1000..1035 or a name"};
@@ -150,19 +100,6 @@ int PictureSide(const Request& req, const char* key) {
   return std::stoi(text);
 }
 
-// ?view=X0,Y0,X1,Y1
-bool ViewParam(const Request& req, View* view) {
-  if (!req.has_param("view")) return false;
-  const std::string text = req.get_param_value("view");
-  double v[4];
-  char tail = 0;
-  if (std::sscanf(text.c_str(), "%lf,%lf,%lf,%lf%c", &v[0], &v[1], &v[2], &v[3], &tail) != 4 ||
-      !std::all_of(v, v + 4, [](double x) { return std::isfinite(x); }) || !(v[0] < v[2]) || !(v[1] < v[3]))
-    throw ApiError{400, "view must be X0,Y0,X1,Y1 with X0 < X1 and Y0 < Y1"};
-  *view = View{v[0], v[1], v[2], v[3]};
-  return true;
-}
-
 // Grows the view about its centre to the picture's aspect, so that the
 // document is drawn at one scale on both axes.
 View FitAspect(const View& v, int width, int height) {
@@ -182,73 +119,164 @@ View FitAspect(const View& v, int width, int height) {
 
 }  // namespace
 
+void SendJson(Response& res, const json& body, int status) {
+  res.status = status;
+  res.set_header("Cache-Control", "no-store");
+  // Names the plug-in or a file gave art need not be UTF-8: such bytes are
+  // replaced rather than refused.
+  res.set_content(body.dump(-1, ' ', false, json::error_handler_t::replace), "application/json");
+}
+
+void SendError(Response& res, int status, const std::string& message, json extra) {
+  extra["error"] = message;
+  SendJson(res, extra, status);
+}
+
+// ?view=X0,Y0,X1,Y1
+bool ViewParam(const Request& req, View* view) {
+  if (!req.has_param("view")) return false;
+  const std::string text = req.get_param_value("view");
+  double v[4];
+  char tail = 0;
+  if (std::sscanf(text.c_str(), "%lf,%lf,%lf,%lf%c", &v[0], &v[1], &v[2], &v[3], &tail) != 4 ||
+      !std::all_of(v, v + 4, [](double x) { return std::isfinite(x); }) || !(v[0] < v[2]) || !(v[1] < v[3]))
+    throw ApiError{400, "view must be X0,Y0,X1,Y1 with X0 < X1 and Y0 < Y1"};
+  *view = View{v[0], v[1], v[2], v[3]};
+  return true;
+}
+
+ResolvedView ViewOfRequest(const Document& doc, const Request& req) {
+  RenderRequest request;
+  request.width = PictureSide(req, "width");
+  request.height = PictureSide(req, "height");
+  View view;
+  if (!ViewParam(req, &view)) {
+    int w = 0, h = 0;
+    std::string error;
+    // A document without art is shown over a square of 100 units.
+    if (!ResolveView(doc, RenderRequest{}, &view, &w, &h, &error)) view = View{0, 0, 100, 100};
+  }
+  if (request.width > 0 && request.height > 0) view = FitAspect(view, request.width, request.height);
+  request.hasView = true;
+  request.view = view;
+  ResolvedView out;
+  std::string error;
+  if (!ResolveView(doc, request, &out.view, &out.width, &out.height, &error)) throw ApiError{400, error};
+  return out;
+}
+
+FileStamp FileStamp::Of(const std::string& path) {
+  FileStamp s;
+  struct stat st;
+  if (path.empty() || ::stat(path.c_str(), &st) != 0) return s;
+  s.exists = true;
+  s.size = st.st_size;
+  s.mtimeNs = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  s.inode = st.st_ino;
+  return s;
+}
+
 // --- the workbench ---------------------------------------------------------
 
-struct Workbench::State {
-  explicit State(WorkbenchOptions o) : options(std::move(o)), history(options.historyLimit) {}
-
-  WorkbenchOptions options;
-  Document doc;  // before session: the host works on it until the end
-  std::unique_ptr<Session> session;
-  History history;
-  std::string savedText;  // the document as last loaded or saved
-  std::map<int32_t, std::string> pictures;  // picture id -> PNG
-  std::mutex mutex;  // one request at a time: the plug-in and the document are not shared
-  httplib::Server server;
-  std::thread thread;
-  int port = 0;
-  bool running = false;
-  std::atomic<bool> listenEnded{false};
-
-  Host& host() { return session->host(); }
-
-  // The host's dialog lines gathered since the last call.
-  json TakeDialogs() {
-    json lines = json::array();
-    for (const std::string& line : host().Log()) {
-      if (options.echoDialogs) std::fprintf(stderr, "%s\n", line.c_str());
-      lines.push_back(line);
-    }
-    host().Log().clear();
-    return lines;
+json Workbench::State::TakeDialogs() {
+  json lines = json::array();
+  for (const std::string& line : host().Log()) {
+    if (options.echoDialogs) std::fprintf(stderr, "%s\n", line.c_str());
+    lines.push_back(line);
   }
+  host().Log().clear();
+  return lines;
+}
 
-  json StateJson() {
-    const adm::Dialog* palette = host().Adm().DialogByName(kPaletteDialog);
-    return {{"file", options.file.empty() ? json(nullptr) : json(options.file)},
-            {"canSave", !options.file.empty()},
-            {"modified", DocumentToJson(doc) != savedText},
-            {"canUndo", history.CanUndo()},
-            {"canRedo", history.CanRedo()},
-            {"undoDepth", history.UndoDepth()},
-            {"redoDepth", history.RedoDepth()},
-            {"paletteOpen", palette != nullptr},
-            {"paletteVisible", palette && palette->visible}};
+json Workbench::State::StateJson() {
+  const adm::Dialog* palette = host().Adm().DialogByName(kPaletteDialog);
+  return {{"file", options.file.empty() ? json(nullptr) : json(options.file)},
+          {"name", name},
+          {"revision", revision},
+          {"canSave", !options.file.empty()},
+          {"modified", !SameSnapshot(current, saved)},
+          {"fileChanged", !options.file.empty() && !(FileStamp::Of(options.file) == stamp)},
+          {"canUndo", history.CanUndo()},
+          {"canRedo", history.CanRedo()},
+          {"undoDepth", history.UndoDepth()},
+          {"redoDepth", history.RedoDepth()},
+          {"historyBytes", history.Bytes()},
+          {"paletteOpen", palette != nullptr},
+          {"paletteVisible", palette && palette->visible}};
+}
+
+void Workbench::State::Answer(Response& res, json body) {
+  body["dialogs"] = TakeDialogs();
+  body["state"] = StateJson();
+  SendJson(res, body);
+}
+
+int64_t Workbench::State::Uid(const Art* art) {
+  auto it = uidOf.find(art);
+  if (it != uidOf.end()) return it->second;
+  // Art records live as long as the document, so a record's uid is never
+  // given to another.
+  uidOf.emplace(art, ++lastUid);
+  artOf.emplace(lastUid, const_cast<Art*>(art));
+  return lastUid;
+}
+
+Art* Workbench::State::ArtOfUid(const json& body, int type) {
+  auto it = body.find("uid");
+  if (it == body.end() || !it->is_number_integer()) throw ApiError{400, "\"uid\" must be the uid of an art object"};
+  auto found = artOf.find(it->get<int64_t>());
+  if (found == artOf.end() || !found->second->alive) throw ApiError{400, "no art with uid " + it->dump()};
+  if (type && found->second->type != type)
+    throw ApiError{400, "the art with uid " + it->dump() + (type == kMesh ? " is not a mesh" : " is not a path")};
+  return found->second;
+}
+
+json Workbench::State::UidList(const std::vector<Art*>& arts) {
+  json uids = json::array();
+  for (const Art* art : arts) uids.push_back(Uid(art));
+  return uids;
+}
+
+json Workbench::State::Step(const std::function<void()>& change) {
+  Snapshot before = TakeSnapshot(doc, &current);
+  try {
+    change();
+  } catch (...) {
+    RestoreSnapshot(before, &doc);
+    current = std::move(before);
+    throw;
   }
-
-  // The answer to a POST: what it did, the dialogs it showed, the new state.
-  void Answer(Response& res, json body) {
-    body["dialogs"] = TakeDialogs();
-    body["state"] = StateJson();
-    SendJson(res, body);
+  Snapshot after = TakeSnapshot(doc, &before);
+  const std::vector<Art*> changed = ChangedArt(before, after);
+  if (!changed.empty() || !SameSnapshot(before, after)) {
+    history.Record(std::move(before));
+    ++revision;
   }
+  current = std::move(after);
+  DropGoneContent(&doc);
+  return UidList(changed);
+}
 
-  void Restore(const std::string& text) {
-    std::string error;
-    if (!ParseDocument(text, &doc, &error)) throw ApiError{500, "cannot restore the document: " + error};
+json Workbench::State::Reselect(const std::function<void()>& change) {
+  Snapshot before = TakeSnapshot(doc, &current);
+  try {
+    change();
+  } catch (...) {
+    RestoreSnapshot(before, &doc);
+    current = std::move(before);
+    throw;
   }
+  Snapshot after = TakeSnapshot(doc, &before);
+  const std::vector<Art*> changed = ChangedArt(before, after);
+  if (!changed.empty()) ++revision;
+  current = std::move(after);
+  return UidList(changed);
+}
 
-  void CachePictures();
-  void Routes();
-  void Get(const std::string& pattern, std::function<void(const Request&, Response&)> handler);
-  void Post(const std::string& pattern, std::function<void(const Request&, Response&)> handler);
-  httplib::Server::HandlerResponse Guard(const Request& req, Response& res) const;
-
-  void Buttons(Response& res);
-  void Render(const Request& req, Response& res, bool pictureWanted);
-  void Click(const Request& req, Response& res);
-  void Select(const Request& req, Response& res);
-};
+void Workbench::State::MarkSaved() {
+  saved = current;
+  stamp = FileStamp::Of(options.file);
+}
 
 void Workbench::State::CachePictures() {
   const MkResourceTable* table = session->module().Resources();
@@ -291,7 +319,7 @@ httplib::Server::HandlerResponse Workbench::State::Guard(const Request& req, Res
   return R::Unhandled;
 }
 
-void Workbench::State::Get(const std::string& pattern, std::function<void(const Request&, Response&)> handler) {
+void Workbench::State::Get(const std::string& pattern, Handler handler) {
   server.Get(pattern, [this, handler](const Request& req, Response& res) {
     std::lock_guard<std::mutex> lock(mutex);
     try {
@@ -304,10 +332,12 @@ void Workbench::State::Get(const std::string& pattern, std::function<void(const 
   });
 }
 
-void Workbench::State::Post(const std::string& pattern, std::function<void(const Request&, Response&)> handler) {
-  server.Post(pattern, [this, handler](const Request& req, Response& res) {
+void Workbench::State::Post(const std::string& pattern, Handler handler, size_t bodyLimit) {
+  server.Post(pattern, [this, handler, bodyLimit](const Request& req, Response& res) {
     std::lock_guard<std::mutex> lock(mutex);
     try {
+      if (req.body.size() > bodyLimit)
+        throw ApiError{413, "the body is too large: at most " + std::to_string(bodyLimit) + " bytes"};
       handler(req, res);
     } catch (const ApiError& e) {
       SendError(res, e.status, e.message, {{"dialogs", TakeDialogs()}});
@@ -348,66 +378,102 @@ void Workbench::State::Buttons(Response& res) {
 }
 
 void Workbench::State::Render(const Request& req, Response& res, bool pictureWanted) {
-  RenderRequest request;
-  request.width = PictureSide(req, "width");
-  request.height = PictureSide(req, "height");
-  View view;
-  if (!ViewParam(req, &view)) {
-    int w = 0, h = 0;
-    std::string error;
-    // A document without art is shown over a square of 100 units.
-    if (!ResolveView(doc, RenderRequest{}, &view, &w, &h, &error)) view = View{0, 0, 100, 100};
-  }
-  if (request.width > 0 && request.height > 0) view = FitAspect(view, request.width, request.height);
-  request.hasView = true;
-  request.view = view;
-  int width = 0, height = 0;
-  std::string error;
-  if (!ResolveView(doc, request, &view, &width, &height, &error)) throw ApiError{400, error};
-  char header[160];
-  std::snprintf(header, sizeof header, "%.17g %.17g %.17g %.17g", view.x0, view.y0, view.x1, view.y1);
+  const ResolvedView v = ViewOfRequest(doc, req);
   if (!pictureWanted) {
-    SendJson(res, {{"view", {view.x0, view.y0, view.x1, view.y1}}, {"width", width}, {"height", height}});
+    SendJson(res, {{"view", {v.view.x0, v.view.y0, v.view.x1, v.view.y1}}, {"width", v.width}, {"height", v.height}});
     return;
   }
-  cairo_surface_t* surface = RenderDocument(doc, view, width, height);
+  char header[160];
+  std::snprintf(header, sizeof header, "%.17g %.17g %.17g %.17g", v.view.x0, v.view.y0, v.view.x1, v.view.y1);
+  cairo_surface_t* surface = RenderDocument(doc, v.view, v.width, v.height);
   std::string png = PngBytes(surface);
   cairo_surface_destroy(surface);
   if (png.empty()) throw ApiError{500, "cairo could not draw the document"};
   res.set_header("X-Mk-View", header);
-  res.set_header("X-Mk-Size", std::to_string(width) + " " + std::to_string(height));
+  res.set_header("X-Mk-Size", std::to_string(v.width) + " " + std::to_string(v.height));
   res.set_header("Cache-Control", "no-store");
   res.set_content(png, "image/png");
 }
 
+// {"button": ID or NAME, "alt", "ctrl"}: the click reaches the plug-in through
+// the palette's item, as `mkhost click` sends it.
 void Workbench::State::Click(const Request& req, Response& res) {
-  const json body = Body(req);
+  const json body = ParseBody(req.body);
   const int32_t button = Button(body);
   const uint32_t modifiers = (Flag(body, "alt") ? kMkAltKey : 0) | (Flag(body, "ctrl") ? kMkCtrlKey : 0);
-  std::string before = DocumentToJson(doc);
-  // The click reaches the plug-in through the palette's item, as `mkhost click` sends it.
-  if (!host().Click(kPaletteDialog, button, modifiers))
-    throw ApiError{409, host().ClickRefusal(kPaletteDialog)};
-  const bool changed = DocumentToJson(doc) != before;
-  if (changed) history.Record(std::move(before));
+  const json changed = Step([&] {
+    if (!host().Click(kPaletteDialog, button, modifiers)) throw ApiError{409, host().ClickRefusal(kPaletteDialog)};
+  });
   const std::string left = session->LiveHandles();
   if (!left.empty() && options.echoDialogs)
     std::fprintf(stderr, "mkhost: host handles still alive after the click:%s\n", left.c_str());
   Answer(res, {{"changed", changed}, {"handlesLeft", left}});
 }
 
+// One of:
+//   {"x", "y", "add", "radius"}: the nearest point within radius (add toggles
+//     it); with none near, the mesh whose outline holds (x, y); with neither,
+//     nothing (add: the selection stays). "picked": what was picked or null.
+//   {"rect": [x0, y0, x1, y1], "add"}: every node, vertex and path anchor inside.
+//   {"refs": [{"uid", "ref"}, ...], "add"}: exactly those points.
+//   {"all": true}: every point of the meshes that have a selected point (of
+//     every mesh when none has); {"clear": true}: nothing.
+// Not an undo step.
 void Workbench::State::Select(const Request& req, Response& res) {
-  const json body = Body(req);
-  const double x = Number(body, "x", nullptr), y = Number(body, "y", nullptr);
-  const double radius = Number(body, "radius", &kDefaultPickRadius);
-  if (!(radius > 0)) throw ApiError{400, "\"radius\" must be positive"};
-  const Pick pick = PickPoint(doc, x, y, radius);
-  SelectPicked(doc, pick, Flag(body, "add"));
-  Answer(res, {{"picked", pick.art ? json(DescribePick(pick)) : json(nullptr)}});
+  const json body = ParseBody(req.body);
+  const bool add = Flag(body, "add");
+  json answer = json::object();
+  if (Flag(body, "clear")) {
+    answer["changed"] = Reselect([&] { ClearSelection(doc); });
+  } else if (Flag(body, "all")) {
+    answer["changed"] = Reselect([&] { SelectAllOfMeshes(doc); });
+  } else if (Has(body, "rect")) {
+    const Box box = RectArg(body, "rect");
+    answer["changed"] = Reselect([&] { SelectInRect(doc, box, add); });
+  } else if (Has(body, "refs")) {
+    const json& refs = body["refs"];
+    if (!refs.is_array()) throw ApiError{400, "\"refs\" must be a list of {\"uid\", \"ref\"}"};
+    std::vector<ArtPoint> points;
+    for (const json& r : refs) {
+      if (!r.is_object()) throw ApiError{400, "\"refs\" must be a list of {\"uid\", \"ref\"}"};
+      ArtPoint p;
+      p.art = ArtOfUid(r, 0);
+      if (!ParseRef(Text(r, "ref"), &p.ref) || !RefFits(*p.art, p.ref))
+        throw ApiError{400, "no point " + r["ref"].dump() + " in art " + r["uid"].dump()};
+      points.push_back(p);
+    }
+    answer["changed"] = Reselect([&] { SelectPoints(doc, points, add); });
+  } else {
+    const double x = Number(body, "x", nullptr), y = Number(body, "y", nullptr);
+    const double radius = Number(body, "radius", &kDefaultPickRadius);
+    if (!(radius > 0)) throw ApiError{400, "\"radius\" must be positive"};
+    const Pick pick = PickPoint(doc, x, y, radius);
+    Art* mesh = pick.art ? nullptr : MeshAt(doc, Pt{x, y});
+    answer["changed"] = Reselect([&] {
+      if (mesh) {
+        if (!add) ClearSelection(doc);
+        doc.SetSelected(*mesh, true);
+      } else {
+        SelectPicked(doc, pick, add);
+      }
+    });
+    if (pick.art) {
+      answer["picked"] = DescribePick(pick);
+      answer["pick"] = {{"uid", Uid(pick.art)},
+                        {"ref", pick.art->type == kMesh ? VertexRef(pick.art->mesh, pick.vertex)
+                                                        : "a:" + std::to_string(pick.anchor)}};
+    } else if (mesh) {
+      answer["picked"] = mesh->name.empty() ? "a mesh" : "mesh " + mesh->name;
+      answer["pick"] = {{"uid", Uid(mesh)}, {"ref", nullptr}};
+    } else {
+      answer["picked"] = nullptr;
+    }
+  }
+  Answer(res, answer);
 }
 
 void Workbench::State::Routes() {
-  server.set_payload_max_length(kMaxBody);
+  server.set_payload_max_length(kMaxUpload);
   server.set_pre_routing_handler([this](const Request& req, Response& res) { return Guard(req, res); });
   server.set_error_handler([](const Request&, Response& res) {
     if (res.body.empty())
@@ -426,6 +492,21 @@ void Workbench::State::Routes() {
     res.set_header("Cache-Control", "no-store");
     res.set_content(DocumentToJson(doc), "application/json");
   });
+  // ?view=X0,Y0,X1,Y1&max=N: see SceneJson.
+  Get("/api/scene", [this](const Request& req, Response& res) {
+    View view;
+    const bool hasView = ViewParam(req, &view);
+    size_t max = kDefaultScenePoints;
+    if (req.has_param("max")) {
+      const std::string text = req.get_param_value("max");
+      if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
+        throw ApiError{400, "max must be a whole number of points"};
+      max = size_t(std::stoul(text));
+    }
+    json scene = SceneJson(doc, [this](const Art* a) { return Uid(a); }, hasView ? &view : nullptr, max);
+    scene["revision"] = revision;
+    SendJson(res, scene);
+  });
   Get("/api/render.png", [this](const Request& req, Response& res) { Render(req, res, true); });
   Get("/api/view", [this](const Request& req, Response& res) { Render(req, res, false); });
   Get("/api/buttons", [this](const Request&, Response& res) { Buttons(res); });
@@ -438,34 +519,32 @@ void Workbench::State::Routes() {
   Post("/api/click", [this](const Request& req, Response& res) { Click(req, res); });
   Post("/api/select", [this](const Request& req, Response& res) { Select(req, res); });
   Post("/api/undo", [this](const Request& req, Response& res) {
-    Body(req);
-    std::string back;
-    if (!history.Undo(DocumentToJson(doc), &back)) throw ApiError{409, "nothing to undo"};
-    Restore(back);
-    Answer(res, json::object());
+    ParseBody(req.body);
+    Snapshot now = TakeSnapshot(doc, &current), back;
+    const Snapshot was = now;
+    if (!history.Undo(std::move(now), &back)) throw ApiError{409, "nothing to undo"};
+    RestoreSnapshot(back, &doc);
+    current = std::move(back);
+    ++revision;
+    Answer(res, {{"changed", UidList(ChangedArt(was, current))}});
   });
   Post("/api/redo", [this](const Request& req, Response& res) {
-    Body(req);
-    std::string forward;
-    if (!history.Redo(DocumentToJson(doc), &forward)) throw ApiError{409, "nothing to redo"};
-    Restore(forward);
-    Answer(res, json::object());
-  });
-  Post("/api/save", [this](const Request& req, Response& res) {
-    Body(req);
-    if (options.file.empty()) throw ApiError{409, "no file to save to: the workbench shows the built-in sample"};
-    std::string error;
-    if (!SaveDocument(doc, options.file, &error)) throw ApiError{500, error};
-    savedText = DocumentToJson(doc);
-    Answer(res, {{"saved", options.file}});
+    ParseBody(req.body);
+    Snapshot now = TakeSnapshot(doc, &current), forward;
+    const Snapshot was = now;
+    if (!history.Redo(std::move(now), &forward)) throw ApiError{409, "nothing to redo"};
+    RestoreSnapshot(forward, &doc);
+    current = std::move(forward);
+    ++revision;
+    Answer(res, {{"changed", UidList(ChangedArt(was, current))}});
   });
   Post("/api/about", [this](const Request& req, Response& res) {
-    Body(req);
+    ParseBody(req.body);
     session->module().Send(host(), kMkInterfaceCaller, kMkAboutSelector);
     Answer(res, json::object());
   });
   Post("/api/menu", [this](const Request& req, Response& res) {
-    Body(req);
+    ParseBody(req.body);
     // The plug-in's menu item shows or hides the palette; it is updated
     // before and after, as the editor does when its menu opens.
     MkMenuItemRef item = session->module().MenuItem(host());
@@ -476,6 +555,8 @@ void Workbench::State::Routes() {
     CachePictures();
     Answer(res, json::object());
   });
+  EditRoutes();
+  FileRoutes();
 }
 
 Workbench::Workbench(WorkbenchOptions options) : state_(std::make_unique<State>(std::move(options))) {}
@@ -489,7 +570,9 @@ bool Workbench::Start(std::string* error) {
   if (s.running) return true;
   if (s.options.file.empty()) BuildSampleDocument(&s.doc);
   else if (!LoadDocument(s.options.file, &s.doc, error)) return false;
-  s.savedText = DocumentToJson(s.doc);
+  s.name = s.options.file.empty() ? "sample" : DocumentName(s.options.file);
+  s.current = TakeSnapshot(s.doc, nullptr);
+  s.MarkSaved();
   s.session = std::make_unique<Session>(&s.doc);
   if (!s.session->Open(error)) {
     s.session.reset();

@@ -7,11 +7,16 @@
 // 127.0.0.1:PORT or localhost:PORT (a page of another site that a rebound
 // name points here is refused), and a state-changing request that carries an
 // Origin header must come from the page's own origin. Requests are served one
-// at a time; bodies are limited to kMaxBody bytes.
+// at a time; bodies are limited to kMaxBody bytes (kMaxUpload for opening a
+// file and placing an image).
 //
-// HTTP API (JSON answers; errors as {"error": "..."} with 400, 403, 404, 409):
+// HTTP API (JSON answers; errors as {"error": "..."} with 400, 403, 404, 409,
+// 413, 415); each route's request and answer are described where it is
+// served (workbench.cpp, workbench_edits.cpp, workbench_files.cpp):
 //   GET  /                     the page (and /app.js, /style.css)
-//   GET  /api/state            file, modified, canSave, canUndo, canRedo, palette
+//   GET  /api/state            file, name, revision, modified, fileChanged,
+//                              canSave, canUndo, canRedo, palette
+//   GET  /api/scene            ?view=X0,Y0,X1,Y1&max=N: art, points, handles
 //   GET  /api/document         the document file text
 //   GET  /api/render.png       ?width=W&height=H&view=X0,Y0,X1,Y1 (all optional);
 //                              header X-Mk-View: "X0 Y0 X1 Y1" is the view drawn
@@ -19,10 +24,16 @@
 //   GET  /api/buttons          the palette's buttons: id, name, row, column,
 //                              picture, tooltip, bound
 //   GET  /api/picture/ID.png   a button picture
+//   GET  /api/download/document, /api/download/svg, /api/download/png?width=W
 //   POST /api/click            {"button": ID or NAME, "alt": bool, "ctrl": bool}
-//   POST /api/select           {"x", "y", "add": bool, "radius"} in document units
-//   POST /api/undo, /api/redo, /api/save, /api/about, /api/menu
-// POST answers carry {"dialogs": [...], "state": {...}} and what they did.
+//   POST /api/select           a point, a rectangle, refs, all or clear
+//   POST /api/move, /api/handle, /api/color, /api/line/insert,
+//        /api/line/delete, /api/new, /api/mesh-from-path   direct edits
+//   POST /api/open, /api/place (bodies up to kMaxUpload), /api/save
+//   POST /api/undo, /api/redo, /api/about, /api/menu
+// POST answers carry {"dialogs": [...], "state": {...}} and what they did;
+// those that change the document are one undo step each and list the uids of
+// the art they changed in "changed".
 #pragma once
 
 #include <cstddef>
@@ -34,11 +45,13 @@ namespace mkh {
 struct WorkbenchOptions {
   std::string file;     // the document; empty: the built-in sample, and Save refused
   int port = 8080;      // 0: any free port
-  size_t historyLimit = 50;
+  size_t historyLimit = 50;  // undo steps kept (and redo steps)
+  size_t historyBytes = size_t(1) << 30;  // model copies the undo history may hold
   bool echoDialogs = true;  // also write dialog lines to standard error
 };
 
 constexpr size_t kMaxBody = 64 * 1024;
+constexpr size_t kMaxUpload = 64 * 1024 * 1024;  // /api/open and /api/place
 
 class Workbench {
  public:

@@ -88,14 +88,9 @@ class PngReader {
   png_infop info_ = nullptr;
 };
 
-}  // namespace
-
-bool ReadPng(const std::string& path, PngPixels* out, std::string* error) {
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-  if (!file) {
-    *error = path + ": cannot be opened";
-    return false;
-  }
+// Reads an open stream; `path` names it in messages.
+bool ReadPngStream(std::unique_ptr<std::FILE, FileCloser> file, const std::string& path, PngPixels* out,
+                   std::string* error) {
   png_byte signature[8] = {};
   if (std::fread(signature, 1, sizeof signature, file.get()) != sizeof signature ||
       png_sig_cmp(signature, 0, sizeof signature) != 0) {
@@ -140,6 +135,30 @@ bool ReadPng(const std::string& path, PngPixels* out, std::string* error) {
   }
   *out = std::move(image);
   return true;
+}
+
+}  // namespace
+
+bool ReadPng(const std::string& path, PngPixels* out, std::string* error) {
+  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+  if (!file) {
+    *error = path + ": cannot be opened";
+    return false;
+  }
+  return ReadPngStream(std::move(file), path, out, error);
+}
+
+bool ReadPngBytes(const std::vector<uint8_t>& bytes, const std::string& name, PngPixels* out, std::string* error) {
+  if (bytes.empty()) {
+    *error = name + ": not a PNG file";
+    return false;
+  }
+  std::unique_ptr<std::FILE, FileCloser> file(fmemopen(const_cast<uint8_t*>(bytes.data()), bytes.size(), "rb"));
+  if (!file) {
+    *error = name + ": cannot be read";
+    return false;
+  }
+  return ReadPngStream(std::move(file), name, out, error);
 }
 
 }  // namespace mkh

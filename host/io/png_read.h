@@ -29,5 +29,7 @@ constexpr long long kMaxPngPixels = 100'000'000;
 // false with one line in *error for a file that cannot be read, is not a
 // PNG, is damaged or truncated, or is larger than the bounds above.
 bool ReadPng(const std::string& path, PngPixels* out, std::string* error);
+// The same from the bytes of a file; `name` stands for the file in messages.
+bool ReadPngBytes(const std::vector<uint8_t>& bytes, const std::string& name, PngPixels* out, std::string* error);
 
 }  // namespace mkh

@@ -161,7 +161,7 @@ TEST_F(Workbench, ClickUndoRedo) {
   const std::string before = Document();
   // The sample selects nodes and a non-node vertex; the filter keeps the nodes.
   ASSERT_EQ(CountWith(Selected(before), "vertex"), 1u);
-  EXPECT_TRUE(Click("filter-selection")["changed"].get<bool>());
+  EXPECT_FALSE(Click("filter-selection")["changed"].empty());
   const std::string after = Document();
   EXPECT_EQ(CountWith(Selected(after), "vertex"), 0u);
   EXPECT_EQ(CountWith(Selected(after), "node"), CountWith(Selected(before), "node"));
@@ -191,7 +191,7 @@ TEST_F(Workbench, ClickWithAltPassesTheModifier) {
 TEST_F(Workbench, AClickThatChangesNothingIsNotUndoable) {
   Serve("");
   Click("filter-selection");
-  EXPECT_FALSE(Click("filter-selection")["changed"].get<bool>());
+  EXPECT_TRUE(Click("filter-selection")["changed"].empty());
   ASSERT_EQ(Post("/api/undo")->status, 200);
   auto none = Post("/api/undo");
   ASSERT_TRUE(none);
@@ -228,8 +228,15 @@ TEST_F(Workbench, PickSelectsANodeAndShiftAddsOne) {
   ASSERT_EQ(Post("/api/select", {{"x", b[0]}, {"y", b[1]}, {"add", true}})->status, 200);
   EXPECT_EQ(Selected(Document()), (std::set<std::string>{"sample node 2 1"}));
 
-  // Farther than the radius from every point: nothing is picked, all is deselected.
+  // Farther than the radius from every point but inside the mesh: the whole
+  // mesh is picked.
   r = Post("/api/select", {{"x", a[0].get<double>() + 0.5}, {"y", a[1]}, {"radius", 0.4}});
+  ASSERT_TRUE(r && r->status == 200);
+  EXPECT_EQ(json::parse(r->body)["picked"], "mesh sample");
+  EXPECT_EQ(Selected(Document()), (std::set<std::string>{"sample whole"}));
+
+  // Away from every point and every mesh: nothing is picked, all is deselected.
+  r = Post("/api/select", {{"x", -1e6}, {"y", -1e6}, {"radius", 0.4}});
   ASSERT_TRUE(r && r->status == 200);
   EXPECT_TRUE(json::parse(r->body)["picked"].is_null());
   EXPECT_TRUE(Selected(Document()).empty());
