@@ -71,7 +71,7 @@ function selectedPoints(scene) {
   const out = [];
   for (const art of meshes(scene))
     for (const point of art.points || [])
-      if (isSelected(art, point) || (art.selected && point.kind === 'knot')) out.push({art, point});
+      if (isSelected(art, point)) out.push({art, point});
   return out;
 }
 

@@ -111,7 +111,9 @@ function neighbourRefs(art, point) {
   return out;
 }
 
-const isSelected = (art, point) => point.kind !== 'knot' && (art.selected === true || point.selected === true);
+// An art's own "selected" means it holds selected points (a whole mesh is
+// selected when all its points are); knots are never part of the selection.
+const isSelected = (art, point) => point.kind !== 'knot' && point.selected === true;
 
 // --- edits of the page's copy, while a drag is drawn ----------------------
 
@@ -266,7 +268,7 @@ function drawPath(g, art, toStage) {
     const [x, y] = toStage(a.at);
     g.beginPath();
     g.rect(x - 3, y - 3, 6, 6);
-    g.fillStyle = art.selected || a.selected ? colors.accent : '#ffffff';
+    g.fillStyle = a.selected ? colors.accent : '#ffffff';
     g.fill();
     g.strokeStyle = colors.accent;
     g.stroke();
