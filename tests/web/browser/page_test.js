@@ -292,6 +292,74 @@ async function run(page, base) {
   await shot(page, 'malformed-upload');
   assert.equal(JSON.stringify(await documentOf(base)), before, 'the malformed upload changed the document');
   assert.match(await page.locator('#status').getAttribute('class'), /error/);
+
+  await refusals(page, base, map);
+  await queueAndFiles(page, base, map, tolerance);
+}
+
+// Bad moves of the user: each gets a message, none changes the document.
+async function refusals(page, base, map) {
+  const before = JSON.stringify(await documentOf(base));
+  const errors = page.locator('#messages li.error');
+
+  // A drag that ends outside the canvas moves nothing.
+  const count = await errors.count();
+  const box = await page.locator('#canvas').boundingBox();
+  await drag(page, map.at([30, 50]), [box.x - 60, box.y + 100]);
+  await page.locator('#messages li.error', {hasText: 'outside the canvas'}).waitFor({timeout: 5000});
+  assert.equal(await errors.count(), count + 1);
+  await shot(page, 'drag-outside');
+
+  // The palette hidden by its menu item: a click on a button is refused.
+  await page.locator('#menu').click();
+  await settle(page);
+  await page.locator('[data-button-id="1000"]').click();
+  await page.locator('#messages li.error', {hasText: 'hidden'}).waitFor({timeout: 5000});
+  await shot(page, 'hidden-palette');
+  await page.locator('#menu').click();
+  await settle(page);
+  assert.equal(JSON.stringify(await documentOf(base)), before, 'a refused input changed the document');
+}
+
+async function queueAndFiles(page, base, map, tolerance) {
+  // Clicks made while the previous one is on its way are queued, not
+  // dropped: each selection request is held back a while on its way.
+  await key(page, 'Escape');
+  const slow = async (route) => {
+    await new Promise((resolve) => setTimeout(resolve, 250));
+    await route.continue();
+  };
+  await page.route('**/api/select', slow);
+  await page.keyboard.down('Shift');
+  for (const p of [[10, 30], [10, 50], [70, 50], [70, 70]]) await page.mouse.click(...map.at(p));
+  await page.keyboard.up('Shift');
+  assert.ok(Number(await page.evaluate(() => document.body.dataset.pending)) >= 2, 'the clicks did not wait for each other');
+  await settle(page);
+  await page.unroute('**/api/select', slow);
+  assert.deepEqual(selectedNodes(await documentOf(base)), ['0,1', '0,2', '3,2', '3,3']);
+
+  // The eyedropper takes the rendered colour under the cursor for the selected nodes.
+  await key(page, 'i');
+  await page.mouse.click(...map.at([68, 88]));  // next to node (3, 4): green, as the corner preset made it
+  await settle(page);
+  await shot(page, 'eyedropper');
+  const doc = await documentOf(base);
+  for (const [i, j] of [[0, 1], [0, 2], [3, 2], [3, 3]]) {
+    const [r, g, b] = node(doc, i, j).color.rgb;
+    assert.ok(g > 0.8 && r < 0.3 && b < 0.3, `node (${i}, ${j}) took ${JSON.stringify([r, g, b])}, not green`);
+  }
+
+  // Save asks before overwriting a file changed on disk.
+  fs.writeFileSync(file, '{"format": "meshkneader", "version": 1, "art": []}\n');
+  await key(page, 'Control+s');
+  await page.locator('#conflict-dialog').waitFor({state: 'visible', timeout: 5000});
+  await shot(page, 'save-conflict');
+  assert.equal(JSON.parse(fs.readFileSync(file, 'utf8')).art.length, 0, 'saved without asking');
+  await page.locator('#conflict-overwrite').click();
+  await settle(page);
+  const saved = JSON.parse(fs.readFileSync(file, 'utf8'));
+  assert.deepEqual(saved.art.map((a) => a.type), ['mesh']);
+  near(node(saved, 0, 0).at, [4, 6], tolerance, 'overwritten: the dragged node');
 }
 
 main().then(() => console.log(`the page passed; screenshots in ${out}`), (e) => {
