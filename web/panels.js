@@ -30,6 +30,11 @@ function setupPanels() {
   });
   $('eyedropper').addEventListener('click', () => setEyedropper(!editing.eyedropper));
   $('help-button').addEventListener('click', toggleHelp);
+  // The download menu closes once a download is chosen, or on a click elsewhere.
+  window.addEventListener('click', (event) => {
+    const menu = $('downloads');
+    if (menu.open && (event.target.closest('#downloads a') || !event.target.closest('#downloads'))) menu.open = false;
+  });
   $('conflict-overwrite').addEventListener('click', () => {
     $('conflict-dialog').close();
     change('save', '/api/save', {force: true});

@@ -198,6 +198,7 @@ function drawScene(g, scene, toStage, options) {
   for (const art of [...scene.art].reverse()) {  // back to front
     if (art.type === 'mesh') drawMesh(g, art, toStage);
     else if (art.type === 'path') drawPath(g, art, toStage);
+    else if (art.type === 'raster' && art.selected && art.bounds) drawBounds(g, art.bounds, toStage);
   }
   for (const {point} of pointsWithHandles(scene, options.active)) drawHandles(g, point, toStage);
   for (const art of scene.art) {
@@ -209,14 +210,11 @@ function drawScene(g, scene, toStage, options) {
 function drawMesh(g, art, toStage) {
   if (art.truncated || !art.pieces) {
     if (!art.bounds) return;
-    const [x0, y0] = toStage([art.bounds[0], art.bounds[3]]), [x1, y1] = toStage([art.bounds[2], art.bounds[1]]);
-    g.setLineDash([4, 4]);
-    g.strokeStyle = colors.line;
-    g.strokeRect(x0, y0, x1 - x0, y1 - y0);
-    g.setLineDash([]);
+    drawBounds(g, art.bounds, toStage);
     if (art.truncated) {
+      const [x0, y0] = toStage([art.bounds[0], art.bounds[3]]);
       g.fillStyle = colors.accent;
-      g.fillText(`${art.name}: too many points to draw, zoom in`, x0 + 4, y0 + 12);
+      g.fillText(`${art.name}: too many points to draw one by one`, x0 + 4, y0 + 12);
     }
     return;
   }
@@ -229,6 +227,15 @@ function drawMesh(g, art, toStage) {
   g.lineWidth = art.selected ? 1.5 : 1;
   g.strokeStyle = colors.line;
   g.stroke();
+}
+
+function drawBounds(g, bounds, toStage) {
+  const [x0, y0] = toStage([bounds[0], bounds[3]]), [x1, y1] = toStage([bounds[2], bounds[1]]);
+  g.setLineDash([4, 4]);
+  g.lineWidth = 1;
+  g.strokeStyle = colors.accent;
+  g.strokeRect(x0, y0, x1 - x0, y1 - y0);
+  g.setLineDash([]);
 }
 
 function drawHandles(g, point, toStage) {

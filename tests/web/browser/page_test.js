@@ -50,7 +50,7 @@ function serve() {
       const m = /http:\/\/127\.0\.0\.1:(\d+)\//.exec(text);
       if (m) resolve({child, port: Number(m[1]), log: () => log});
     });
-    child.on('exit', (code) => reject(new Error(`mkhost serve ended (${code}): ${log}`)));
+    child.once('exit', (code) => reject(new Error(`mkhost serve ended (${code}): ${log}`)));
   });
 }
 
@@ -70,11 +70,16 @@ async function main() {
     await run(page, base);
   } catch (e) {
     process.stderr.write(`mkhost said:\n${server.log()}\n`);
+    server.child.kill('SIGTERM');
     throw e;
   } finally {
     await browser.close();
-    server.child.kill('SIGTERM');
   }
+  // The server stops cleanly (under the sanitizers: without a finding).
+  const ended = new Promise((resolve) => server.child.on('exit', (code, signal) => resolve({code, signal})));
+  server.child.kill('SIGTERM');
+  const {code, signal} = await ended;
+  assert.equal(code, 0, `mkhost serve ended with ${signal || code}: ${server.log()}`);
   // Refused requests are logged by Chromium as failed loads: those are expected.
   const unexpected = errors.filter((e) => !/Failed to load resource/.test(e));
   assert.deepEqual(unexpected, [], 'the page threw');
