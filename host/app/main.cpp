@@ -10,6 +10,7 @@
 #include "host.h"
 #include "info.h"
 #include "module.h"
+#include "new_command.h"
 #include "place_command.h"
 #include "run_command.h"
 #include "session.h"
@@ -32,6 +33,7 @@ const char kUsageText[] =
     "  mkhost export-svg FILE -o OUT.svg [--view X0 Y0 X1 Y1]\n"
     "  mkhost import-svg IN.svg -o FILE\n"
     "  mkhost place IMAGE.png FILE [-o OUT] [--matrix A B C D TX TY]\n"
+    "  mkhost new --rows R --columns C [--rect X0 Y0 X1 Y1] [--color COLOUR] -o FILE\n"
     "  mkhost serve [FILE] [--port N]   the workbench page on 127.0.0.1 (default port 8080)\n"
     "BUTTON is a button id (1000..1035) or a name:";
 
@@ -107,6 +109,7 @@ int main(int argc, char** argv) {
     if (command == "export-svg") return mkh::ExportSvgCommand(argc, argv, 2);
     if (command == "import-svg") return mkh::ImportSvgCommand(argc, argv, 2);
     if (command == "place") return mkh::PlaceCommand(argc, argv, 2);
+    if (command == "new") return mkh::NewCommand(argc, argv, 2);
     if (command == "run") return mkh::RunCommand(argc, argv, 2);
     if (command == "serve") return mkh::ServeCommand(argc, argv, 2);
     if (command == "info" && argc > 2 && std::strcmp(argv[2], "--palette") == 0)

@@ -50,12 +50,21 @@ double NearestOnCubic(const Cubic& c, Pt p) {
     if (d(double(s) / kSamples) < d(double(best) / kSamples)) best = s;
   double lo = std::max(0.0, double(best - 1) / kSamples), hi = std::min(1.0, double(best + 1) / kSamples);
   const double g = (std::sqrt(5.0) - 1) / 2;
-  for (int n = 0; n < 40; ++n) {
+  for (int n = 0; n < 60; ++n) {
     const double a = hi - g * (hi - lo), b = lo + g * (hi - lo);
     if (d(a) < d(b)) hi = b;
     else lo = a;
   }
-  return (lo + hi) / 2;
+  // Newton on (B(t) - p) . B'(t) = 0 polishes what the search left.
+  double t = (lo + hi) / 2;
+  for (int n = 0; n < 4; ++n) {
+    const Pt b = CubicPoint(c, t) - p, d1 = CubicDerivative(c, t);
+    const Pt d2 = 6 * ((1 - t) * (c.p[2] - 2 * c.p[1] + c.p[0]) + t * (c.p[3] - 2 * c.p[2] + c.p[1]));
+    const double slope = Dot(d1, d1) + Dot(b, d2);
+    if (!(slope > 0)) break;
+    t = std::clamp(t - Dot(b, d1) / slope, 0.0, 1.0);
+  }
+  return t;
 }
 
 // Axis and side (0 forward, 1 backward) of a handle end's name.

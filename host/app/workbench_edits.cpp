@@ -13,7 +13,6 @@
 //                     mesh above all art, selected, named "Mesh N".
 //   POST /api/mesh-from-path {"rows", "columns"}: the selected closed path
 //                     becomes a mesh filling its outline, in its place.
-#include <cstdlib>
 #include <string>
 
 #include "mesh_make.h"
@@ -37,16 +36,6 @@ ArtPoint PointOf(Workbench::State& s, const json& body) {
   if (!ParseRef(ref, &p.ref) || !RefFits(*p.art, p.ref))
     throw ApiError{400, "no point \"" + ref + "\" in art " + body["uid"].dump()};
   return p;
-}
-
-// "Mesh N", N one more than any such name in the document.
-std::string NextMeshName(Document& doc) {
-  long last = 0;
-  for (Art* art : doc.All())
-    if (art->name.compare(0, 5, "Mesh ") == 0 && art->name.size() < 15 &&
-        art->name.find_first_not_of("0123456789", 5) == std::string::npos && art->name.size() > 5)
-      last = std::max(last, std::atol(art->name.c_str() + 5));
-  return "Mesh " + std::to_string(last + 1);
 }
 
 }  // namespace
@@ -116,29 +105,26 @@ void Workbench::State::EditRoutes() {
 
   Post("/api/new", [this](const Request& req, Response& res) {
     const json body = ParseBody(req.body);
-    const int rows = WholeNumber(body, "rows", 1, kMaxMakeSide);
-    const int columns = WholeNumber(body, "columns", 1, kMaxMakeSide);
-    Box rect;
+    NewMeshSpec spec;
+    spec.rows = WholeNumber(body, "rows", 1, kMaxMakeSide);
+    spec.columns = WholeNumber(body, "columns", 1, kMaxMakeSide);
     if (Has(body, "rect")) {
-      rect = RectArg(body, "rect");
-      if (!(rect.x1 > rect.x0) || !(rect.y1 > rect.y0)) throw ApiError{400, "\"rect\" must have an area"};
-    } else {
-      rect.Add(Pt{0, 0});
-      rect.Add(Pt{10.0 * columns, 10.0 * rows});
+      spec.hasRect = true;
+      spec.rect = RectArg(body, "rect");
     }
-    Mesh mesh;
-    if (MakeGridMesh(columns, rows, RectSurface(rect), &mesh) != kMkNoErr) throw ApiError{400, "cannot make the mesh"};
     if (Has(body, "color") && Has(body, "preset")) throw ApiError{400, "give \"color\" or \"preset\", not both"};
-    if (Has(body, "color")) ColorAllNodes(&mesh, ColorArg(body["color"]));
-    else if (Has(body, "preset") && !ColorPreset(&mesh, Text(body, "preset")))
-      throw ApiError{400, "\"preset\" must be white, corners or gray-ramp"};
+    if (Has(body, "color")) {
+      spec.hasColor = true;
+      spec.color = ColorArg(body["color"]);
+    } else if (Has(body, "preset")) {
+      spec.preset = Text(body, "preset");
+    }
+    const std::string wrong = CheckNewMesh(spec);
+    if (!wrong.empty()) throw ApiError{400, wrong};
     Art* made = nullptr;
     const json changed = Step([&] {
-      if (doc.Create(kMesh, kMkPlaceAboveAll, nullptr, &made) != kMkNoErr) throw ApiError{500, "cannot add a mesh"};
-      made->name = NextMeshName(doc);
-      made->mesh = std::move(mesh);
-      ClearSelection(doc);
-      doc.SetSelected(*made, true);
+      made = AddNewMesh(&doc, spec);
+      if (!made) throw ApiError{500, "cannot add a mesh"};
     });
     Answer(res, {{"changed", changed}, {"uid", Uid(made)}, {"name", made->name}});
   });

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <utility>
 
 #include "geometry.h"
@@ -50,6 +51,57 @@ std::vector<Pt> Side(const std::vector<PathAnchor>& a, int from, int to) {
   return controls;
 }
 
+// A chain of cubic pieces read by arc length, so that nodes spread evenly
+// along a side whatever its handles (a straight side drawn with handles on
+// its anchors runs slowly near them in its own parameter).
+class ArcChain {
+ public:
+  explicit ArcChain(std::vector<Pt> controls) : controls_(std::move(controls)) {
+    const size_t pieces = (controls_.size() - 1) / 3;
+    const size_t n = std::max<size_t>(1, pieces) * kSamplesPerPiece;
+    param_.resize(n + 1);
+    length_.resize(n + 1);
+    Pt last = ChainPoint(controls_, 0);
+    for (size_t k = 0; k <= n; ++k) {
+      param_[k] = double(k) / double(n);
+      const Pt p = ChainPoint(controls_, param_[k]);
+      length_[k] = k == 0 ? 0 : length_[k - 1] + Length(p - last);
+      last = p;
+    }
+  }
+
+  // The point a fraction u of the length along.
+  Pt At(double u) const { return ChainPoint(controls_, Param(u)); }
+  // d/du, by central differences (one-sided at the ends).
+  Pt Derivative(double u) const {
+    const double lo = std::max(0.0, u - kStep), hi = std::min(1.0, u + kStep);
+    return (1 / (hi - lo)) * (At(hi) - At(lo));
+  }
+
+ private:
+  // Nodes land within about 1e-5 of the side's length from their place
+  // (measured on sides whose handles sit on their anchors, the worst case);
+  // the step of the differences is far below a cell of the largest mesh
+  // (1 / kMaxMakeSide).
+  static constexpr size_t kSamplesPerPiece = 256;
+  static constexpr double kStep = 1e-6;
+
+  double Param(double u) const {
+    const double total = length_.back();
+    if (!(total > 0)) return u;
+    const double want = std::clamp(u, 0.0, 1.0) * total;
+    size_t k = size_t(std::lower_bound(length_.begin(), length_.end(), want) - length_.begin());
+    if (k == 0) return 0;
+    if (k >= length_.size()) return 1;
+    const double span = length_[k] - length_[k - 1];
+    const double f = span > 0 ? (want - length_[k - 1]) / span : 0;
+    return param_[k - 1] + f * (param_[k] - param_[k - 1]);
+  }
+
+  std::vector<Pt> controls_;
+  std::vector<double> param_, length_;
+};
+
 }  // namespace
 
 Surface RectSurface(const Box& r) {
@@ -60,16 +112,15 @@ Surface RectSurface(const Box& r) {
 }
 
 Surface CoonsSurface(std::vector<Pt> bottom, std::vector<Pt> right, std::vector<Pt> top, std::vector<Pt> left) {
-  const Pt p00 = bottom.front(), p10 = bottom.back(), p01 = top.front(), p11 = top.back();
+  const ArcChain b(std::move(bottom)), r(std::move(right)), t(std::move(top)), l(std::move(left));
+  const Pt p00 = b.At(0), p10 = b.At(1), p01 = t.At(0), p11 = t.At(1);
   return [=](double u, double v) {
-    const Pt b = ChainPoint(bottom, u), t = ChainPoint(top, u), l = ChainPoint(left, v), r = ChainPoint(right, v);
+    const Pt bu = b.At(u), tu = t.At(u), lv = l.At(v), rv = r.At(v);
     SurfacePoint s;
-    s.at = (1 - v) * b + v * t + (1 - u) * l + u * r -
+    s.at = (1 - v) * bu + v * tu + (1 - u) * lv + u * rv -
            ((1 - u) * (1 - v) * p00 + u * (1 - v) * p10 + (1 - u) * v * p01 + u * v * p11);
-    s.du = (1 - v) * ChainDerivative(bottom, u) + v * ChainDerivative(top, u) + r - l -
-           ((1 - v) * (p10 - p00) + v * (p11 - p01));
-    s.dv = t - b + (1 - u) * ChainDerivative(left, v) + u * ChainDerivative(right, v) -
-           ((1 - u) * (p01 - p00) + u * (p11 - p10));
+    s.du = (1 - v) * b.Derivative(u) + v * t.Derivative(u) + rv - lv - ((1 - v) * (p10 - p00) + v * (p11 - p01));
+    s.dv = tu - bu + (1 - u) * l.Derivative(v) + u * r.Derivative(v) - ((1 - u) * (p01 - p00) + u * (p11 - p10));
     return s;
   };
 }
@@ -122,6 +173,52 @@ bool ColorPreset(Mesh* mesh, const std::string& name) {
     return false;
   }
   return true;
+}
+
+std::string CheckNewMesh(const NewMeshSpec& spec) {
+  if (spec.rows < 1 || spec.columns < 1 || spec.rows > kMaxMakeSide || spec.columns > kMaxMakeSide)
+    return "rows and columns must be whole numbers from 1 to " + std::to_string(kMaxMakeSide);
+  if (spec.hasRect && !(spec.rect.x1 > spec.rect.x0 && spec.rect.y1 > spec.rect.y0))
+    return "the rectangle must have an area";
+  if (!spec.hasColor) {
+    Mesh probe;
+    if (probe.InitGrid(1, 1) != kMkNoErr || !ColorPreset(&probe, spec.preset))
+      return "the colour preset must be white, corners or gray-ramp";
+  }
+  return "";
+}
+
+Art* AddNewMesh(Document* doc, const NewMeshSpec& spec) {
+  if (!CheckNewMesh(spec).empty()) return nullptr;
+  Box rect = spec.rect;
+  if (!spec.hasRect) {
+    rect = Box();
+    rect.Add(Pt{0, 0});
+    rect.Add(Pt{10.0 * spec.columns, 10.0 * spec.rows});
+  }
+  Mesh mesh;
+  if (MakeGridMesh(spec.columns, spec.rows, RectSurface(rect), &mesh) != kMkNoErr) return nullptr;
+  if (spec.hasColor) ColorAllNodes(&mesh, spec.color);
+  else ColorPreset(&mesh, spec.preset);
+  Art* art = nullptr;
+  if (doc->Create(kMesh, kMkPlaceAboveAll, nullptr, &art) != kMkNoErr) return nullptr;
+  art->name = NextMeshName(*doc);
+  art->mesh = std::move(mesh);
+  for (Art* other : doc->root.children)
+    if (other->alive) doc->SetSelected(*other, false);
+  doc->SetSelected(*art, true);
+  return art;
+}
+
+std::string NextMeshName(Document& doc) {
+  long last = 0;
+  for (Art* art : doc.All()) {
+    const std::string& n = art->name;
+    if (n.size() > 5 && n.size() < 15 && n.compare(0, 5, "Mesh ") == 0 &&
+        n.find_first_not_of("0123456789", 5) == std::string::npos)
+      last = std::max(last, std::atol(n.c_str() + 5));
+  }
+  return "Mesh " + std::to_string(last + 1);
 }
 
 bool PathCorners(const Path& path, std::vector<PathAnchor>* anchors, int corners[4]) {

@@ -29,7 +29,8 @@ Surface RectSurface(const Box& rect);
 
 // The Coons surface of four chains of cubic pieces (3n + 1 controls each):
 // bottom from (0, 0) to (1, 0), right from (1, 0) to (1, 1), top from (0, 1)
-// to (1, 1), left from (0, 0) to (0, 1). The chains' ends must meet.
+// to (1, 1), left from (0, 0) to (0, 1), each read by arc length (u = 0.5 is
+// halfway along the side). The chains' ends must meet.
 Surface CoonsSurface(std::vector<Pt> bottom, std::vector<Pt> right, std::vector<Pt> top, std::vector<Pt> left);
 
 // Replaces the mesh by columns x rows cells over the surface, every colour RGB
@@ -46,6 +47,25 @@ void ColorCorners(Mesh* mesh, const MkColor corners[4]);
 // "white", "corners" (red, yellow, green, blue from (0, 0) round), or
 // "gray-ramp" (grey ink 0 at i = 0 to 1 at i = iSize); false for another name.
 bool ColorPreset(Mesh* mesh, const std::string& name);
+
+// A new mesh as `mkhost new` and the workbench make it: rows x columns cells
+// over rect (default: 10 units a cell from the origin), coloured by `color`
+// when hasColor, else by the preset (ColorPreset names; default white).
+struct NewMeshSpec {
+  int rows = 1, columns = 1;
+  bool hasRect = false;
+  Box rect;
+  bool hasColor = false;
+  MkColor color{};
+  std::string preset = "white";
+};
+// Checks the spec: "" when it makes a mesh, else why not.
+std::string CheckNewMesh(const NewMeshSpec& spec);
+// Adds the mesh above all art, named NextMeshName, selected alone; null
+// (document unchanged) when CheckNewMesh refuses the spec.
+Art* AddNewMesh(Document* doc, const NewMeshSpec& spec);
+// "Mesh N", N one more than any such name in the document.
+std::string NextMeshName(Document& doc);
 
 // The four corners a closed path's outline is cut at: the anchors farthest
 // towards the lower left, lower right, upper right and upper left (each taken

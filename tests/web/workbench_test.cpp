@@ -15,6 +15,7 @@
 #include "document.h"
 #include "sample.h"
 #include "support/mkhost_runner.h"
+#include "web/workbench_fixture.h"
 #include "workbench.h"
 
 namespace fs = std::filesystem;
@@ -22,70 +23,7 @@ using nlohmann::json;
 
 namespace {
 
-const httplib::Headers kNone;
-
-class Workbench : public ::testing::Test {
- protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::temp_directory_path() / ("mkhost-web-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    setenv("MKHOST_PLUGIN", MK_PLUGIN_PATH, 1);
-    setenv("MKHOST_PREFS", (dir_ / "prefs.json").c_str(), 1);
-  }
-  void TearDown() override {
-    client_.reset();
-    if (bench_) bench_->Stop();
-    bench_.reset();
-    fs::remove_all(dir_);
-  }
-
-  // Serves file (empty: the built-in sample) on a free port.
-  void Serve(const std::string& file, size_t historyLimit = 50) {
-    mkh::WorkbenchOptions options;
-    options.file = file;
-    options.port = 0;
-    options.historyLimit = historyLimit;
-    options.echoDialogs = false;
-    bench_ = std::make_unique<mkh::Workbench>(options);
-    std::string error;
-    ASSERT_TRUE(bench_->Start(&error)) << error;
-    client_ = std::make_unique<httplib::Client>("127.0.0.1", bench_->Port());
-  }
-
-  // The sample written to a file of the test's folder.
-  std::string SampleFile() {
-    mkh::Document doc;
-    mkh::BuildSampleDocument(&doc);
-    const std::string path = (dir_ / "sample.mkd.json").string();
-    std::string error;
-    EXPECT_TRUE(mkh::SaveDocument(doc, path, &error)) << error;
-    return path;
-  }
-
-  httplib::Result Post(const std::string& path, const json& body = json::object()) {
-    return client_->Post(path.c_str(), body.dump(), "application/json");
-  }
-  std::string Document() {
-    auto r = client_->Get("/api/document");
-    EXPECT_TRUE(r && r->status == 200);
-    return r ? r->body : "";
-  }
-  json Click(const std::string& button, bool alt = false, bool ctrl = false) {
-    auto r = Post("/api/click", {{"button", button}, {"alt", alt}, {"ctrl", ctrl}});
-    EXPECT_TRUE(r && r->status == 200) << (r ? r->body : "no answer");
-    if (!r) return json::object();
-    json answer = json::parse(r->body);
-    // A click leaves no host handle alive.
-    EXPECT_EQ(answer.value("handlesLeft", "?"), "");
-    return answer;
-  }
-
-  fs::path dir_;
-  std::unique_ptr<mkh::Workbench> bench_;
-  std::unique_ptr<httplib::Client> client_;
-};
+using Workbench = WorkbenchFixture;
 
 // The selected points of a document file as "ART node I J", "ART vertex X Y"
 // and "ART anchor K"; a wholly selected art as "ART whole".
