@@ -110,7 +110,8 @@ function refused(what, why) {
 
 function describe(what, answer) {
   if (answer.picked !== undefined) return answer.picked ? `selected ${answer.picked}` : 'nothing there: selection cleared';
-  if (answer.changed === false) return `${what}: the document did not change`;
+  if (answer.changed === false || (Array.isArray(answer.changed) && !answer.changed.length))
+    return `${what}: the document did not change`;
   if (answer.saved) return `saved ${answer.saved}`;
   return what;
 }
