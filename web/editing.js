@@ -69,8 +69,8 @@ function followScene(g) {
 
 function selectedPoints(scene) {
   const out = [];
-  for (const art of meshes(scene))
-    for (const point of art.points || [])
+  for (const art of editables(scene))
+    for (const point of art.points)
       if (isSelected(art, point)) out.push({art, point});
   return out;
 }

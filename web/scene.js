@@ -8,6 +8,8 @@
 // "j" for a column piece (columns[LINE][PIECE], node (LINE, PIECE) to
 // (LINE, PIECE + 1)). A piece holds 3n + 1 controls for n cubic pieces:
 // anchor m at 3m, its handle ends at 3m - 1 (towards the start) and 3m + 1.
+// The anchors of a path are points too: "a:K", with the handle ends "in"
+// and "out"; the page gives a path the same list of points as a mesh.
 //
 // The page edits its copy of the scene while a drag is under way, so that
 // the drag is drawn at once; the server's answer then replaces the copy.
@@ -18,6 +20,8 @@ function parseRef(ref) {
   if (m) return {node: true, i: +m[1], j: +m[2]};
   m = /^p:([ij]),(\d+),(\d+),(\d+)$/.exec(ref);
   if (m) return {node: false, axis: m[1], line: +m[2], piece: +m[3], k: +m[4]};
+  m = /^a:(\d+)$/.exec(ref);
+  if (m) return {node: false, anchor: +m[1]};
   return null;
 }
 
@@ -56,8 +60,21 @@ function indexMesh(art) {
   }
 }
 
+// A path's anchors as points; they share their coordinates with the
+// anchors, so that a drag drawn on one is drawn on the other.
+function indexPath(art) {
+  art.points = (art.anchors || []).map((a, k) => ({
+    ref: `a:${k}`, kind: 'anchor', at: a.at, selected: a.selected, parsed: {node: false, anchor: k},
+    handles: [{side: 'in', at: a.in}, {side: 'out', at: a.out}],
+  }));
+  art.pointByRef = new Map(art.points.map((p) => [p.ref, p]));
+}
+
 function indexScene(scene) {
-  for (const art of scene.art) if (art.type === 'mesh' && !art.truncated) indexMesh(art);
+  for (const art of scene.art) {
+    if (art.type === 'mesh' && !art.truncated) indexMesh(art);
+    else if (art.type === 'path') indexPath(art);
+  }
   return scene;
 }
 
@@ -66,6 +83,7 @@ function indexScene(scene) {
 function pointSlots(art, point) {
   const r = point.parsed;
   const slots = {anchor: [], sides: {}};
+  if (r.anchor !== undefined) return slots;  // a path's anchor: nothing besides its own coordinates
   if (r.node) {
     for (const d of nodeDirections(r.i, r.j)) {
       const piece = art.pieceByKey.get(d.key);
@@ -90,7 +108,11 @@ function pointSlots(art, point) {
 function neighbourRefs(art, point) {
   const r = point.parsed;
   const out = [];
-  if (r.node) {
+  if (r.anchor !== undefined) {
+    const n = art.points.length, k = r.anchor;
+    if (k > 0 || art.closed) out.push(`a:${(k + n - 1) % n}`);
+    if (k < n - 1 || art.closed) out.push(`a:${(k + 1) % n}`);
+  } else if (r.node) {
     for (const d of nodeDirections(r.i, r.j)) {
       const piece = art.pieceByKey.get(d.key);
       if (!piece) continue;
@@ -132,7 +154,7 @@ function setHandleLocally(art, point, side, at, alt, original) {
   const slots = pointSlots(art, point);
   const put = (s, p) => {
     const h = (point.handles || []).find((x) => x.side === s);
-    if (h) h.at = [p[0], p[1]];
+    if (h) { h.at[0] = p[0]; h.at[1] = p[1]; }
     if (slots.sides[s]) { const [c, k] = slots.sides[s]; c[k] = [p[0], p[1]]; }
   };
   const other = oppositeSide[side];
@@ -159,9 +181,14 @@ function meshes(scene) {
   return scene ? scene.art.filter((a) => a.type === 'mesh') : [];
 }
 
+// The art whose points the page draws and edits: meshes and paths.
+function editables(scene) {
+  return scene ? scene.art.filter((a) => a.points && (a.type === 'mesh' || a.type === 'path')) : [];
+}
+
 // A point of the scene by its art's uid and its ref: {art, point} or null.
 function findPoint(scene, uid, ref) {
-  for (const art of meshes(scene)) {
+  for (const art of editables(scene)) {
     if (art.uid !== uid || !art.pointByRef) continue;
     const point = art.pointByRef.get(ref);
     return point ? {art, point} : null;
@@ -173,8 +200,7 @@ function findPoint(scene, uid, ref) {
 // them, and the one last grabbed (extra: {uid, ref}).
 function pointsWithHandles(scene, extra) {
   const shown = [];
-  for (const art of meshes(scene)) {
-    if (art.truncated || !art.points) continue;
+  for (const art of editables(scene)) {
     const refs = new Set();
     for (const p of art.points) {
       if (!isSelected(art, p) && !(extra && extra.uid === art.uid && extra.ref === p.ref)) continue;
@@ -201,10 +227,8 @@ function drawScene(g, scene, toStage, options) {
     else if (art.type === 'raster' && art.selected && art.bounds) drawBounds(g, art.bounds, toStage);
   }
   for (const {point} of pointsWithHandles(scene, options.active)) drawHandles(g, point, toStage);
-  for (const art of scene.art) {
-    if (art.type !== 'mesh' || art.truncated || !art.points) continue;
+  for (const art of editables(scene))
     for (const p of art.points) drawPoint(g, p, isSelected(art, p), toStage);
-  }
 }
 
 function drawMesh(g, art, toStage) {
@@ -242,6 +266,7 @@ function drawHandles(g, point, toStage) {
   const [cx, cy] = toStage(point.at);
   for (const h of point.handles || []) {
     const [x, y] = toStage(h.at);
+    if (Math.hypot(x - cx, y - cy) < 1) continue;  // a zero handle: nothing to grab but the point
     g.beginPath();
     g.moveTo(cx, cy);
     g.lineTo(x, y);
@@ -256,38 +281,44 @@ function drawHandles(g, point, toStage) {
 }
 
 // Nodes are squares, non-node vertices circles, knots small diamonds (they
-// are not points of the selection); selected points are filled.
+// are not points of the selection), path anchors small squares; selected
+// points are filled.
 function drawPoint(g, p, selected, toStage) {
   const [x, y] = toStage(p.at);
   g.beginPath();
   if (p.kind === 'node') g.rect(x - 3.5, y - 3.5, 7, 7);
+  else if (p.kind === 'anchor') g.rect(x - 3, y - 3, 6, 6);
   else if (p.kind === 'vertex') g.arc(x, y, 3.5, 0, 2 * Math.PI);
   else { g.moveTo(x, y - 3.5); g.lineTo(x + 3.5, y); g.lineTo(x, y + 3.5); g.lineTo(x - 3.5, y); g.closePath(); }
+  // A selected point is ringed in white, so that it shows on blue art too.
   g.fillStyle = selected ? colors.accent : p.kind === 'knot' ? '#d8d8d8' : '#ffffff';
   g.fill();
   g.lineWidth = 1;
-  g.strokeStyle = colors.accent;
+  g.strokeStyle = selected ? '#ffffff' : colors.accent;
   g.stroke();
 }
 
+// A path's outline: anchor k to k + 1 through k's out and k + 1's in.
 function drawPath(g, art, toStage) {
-  for (const a of art.anchors || []) {
-    const [x, y] = toStage(a.at);
-    g.beginPath();
-    g.rect(x - 3, y - 3, 6, 6);
-    g.fillStyle = a.selected ? colors.accent : '#ffffff';
-    g.fill();
-    g.strokeStyle = colors.accent;
-    g.stroke();
+  const a = art.anchors || [];
+  if (a.length < 2) return;
+  g.beginPath();
+  g.moveTo(...toStage(a[0].at));
+  const count = art.closed ? a.length : a.length - 1;
+  for (let k = 0; k < count; ++k) {
+    const next = a[(k + 1) % a.length];
+    g.bezierCurveTo(...toStage(a[k].out), ...toStage(next.in), ...toStage(next.at));
   }
+  g.lineWidth = 1;
+  g.strokeStyle = colors.line;
+  g.stroke();
 }
 
 // --- what is under the cursor (stage pixels) -------------------------------------
 
 function nearestPoint(scene, s, radius, toStage) {
   let best = null;
-  for (const art of meshes(scene)) {
-    if (art.truncated || !art.points) continue;
+  for (const art of editables(scene)) {
     for (const point of art.points) {
       const [x, y] = toStage(point.at);
       const d = Math.hypot(x - s[0], y - s[1]);
@@ -360,6 +391,7 @@ function artAt(scene, p) {
 // "node (2, 1)", "vertex 1 on row 0 from (2, 0)", "knot 0 on column 3 from (3, 1)".
 function describePoint(point) {
   const r = point.parsed;
+  if (r.anchor !== undefined) return `anchor ${r.anchor}`;
   if (r.node) return `node (${r.i}, ${r.j})`;
   const [from] = pieceEnds(r.axis, r.line, r.piece);
   const start = parseRef(from);

@@ -32,7 +32,7 @@ function findChromium() {
 }
 
 // The view the page is opened on, and the document file it edits.
-const view = [0, 0, 100, 100];
+const defaultView = [0, 0, 100, 100];
 const file = path.join(out, 'work.mkd.json');
 
 // mkhost serve FILE on a free port; resolves to {child, port}.
@@ -66,7 +66,7 @@ async function main() {
     const page = await browser.newPage({viewport: {width: 1280, height: 800}});
     page.on('pageerror', (e) => errors.push(e.message));
     page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
-    await page.goto(`${base}/?view=${view.join(',')}`);
+    await page.goto(`${base}/?view=${defaultView.join(',')}`);
     await run(page, base);
   } catch (e) {
     process.stderr.write(`mkhost said:\n${server.log()}\n`);
@@ -111,7 +111,7 @@ async function sceneOf(base) {
 
 // Where a document point is on the screen: the view fitted and centred in
 // the canvas with its aspect kept, y up.
-async function screenMap(page) {
+async function screenMap(page, view = defaultView) {
   const box = await page.locator('#canvas').boundingBox();
   const scale = Math.min(box.width / (view[2] - view[0]), box.height / (view[3] - view[1]));
   const left = box.x + (box.width - (view[2] - view[0]) * scale) / 2;
@@ -327,9 +327,14 @@ async function refusals(page, base, map) {
 }
 
 async function queueAndFiles(page, base, map, tolerance) {
+  // Ctrl+A selects every point of the mesh, Escape none.
+  await key(page, 'Control+a');
+  assert.equal(selectedNodes(await documentOf(base)).length, 20);
+  await key(page, 'Escape');
+  assert.deepEqual(selectedNodes(await documentOf(base)), []);
+
   // Clicks made while the previous one is on its way are queued, not
   // dropped: each selection request is held back a while on its way.
-  await key(page, 'Escape');
   const slow = async (route) => {
     await new Promise((resolve) => setTimeout(resolve, 250));
     await route.continue();
@@ -341,6 +346,20 @@ async function queueAndFiles(page, base, map, tolerance) {
   assert.ok(Number(await page.evaluate(() => document.body.dataset.pending)) >= 2, 'the clicks did not wait for each other');
   await settle(page);
   await page.unroute('**/api/select', slow);
+
+  // The arrow keys nudge the selection by 1, with Shift by 10; each nudge is one undo step.
+  const before = await documentOf(base);
+  await key(page, 'ArrowRight');
+  await key(page, 'Shift+ArrowUp');
+  const nudged = await documentOf(base);
+  for (const [i, j] of [[0, 1], [0, 2], [3, 2], [3, 3]]) {
+    const [x, y] = node(before, i, j).at;
+    near(node(nudged, i, j).at, [x + 1, y + 10], 1e-9, `nudged node (${i}, ${j})`);
+  }
+  near(node(nudged, 1, 1).at, node(before, 1, 1).at, 0, 'a node not selected');
+  await key(page, 'Control+z');
+  await key(page, 'Control+z');
+  assert.deepEqual(await documentOf(base), before, 'two undos take both nudges back');
   assert.deepEqual(selectedNodes(await documentOf(base)), ['0,1', '0,2', '3,2', '3,3']);
 
   // The eyedropper takes the rendered colour under the cursor for the selected nodes.
@@ -365,6 +384,45 @@ async function queueAndFiles(page, base, map, tolerance) {
   const saved = JSON.parse(fs.readFileSync(file, 'utf8'));
   assert.deepEqual(saved.art.map((a) => a.type), ['mesh']);
   near(node(saved, 0, 0).at, [4, 6], tolerance, 'overwritten: the dragged node');
+
+  await svgAndPaths(page, base);
+}
+
+// An SVG opened shows the importer's warnings; its closed path becomes a mesh.
+async function svgAndPaths(page, base) {
+  const svg = '<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" viewBox="0 0 100 100">' +
+              '<path d="M 20 20 L 80 20 L 80 80 L 20 80 Z" fill="#3366cc"/><text x="5" y="5">words</text></svg>';
+  const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.locator('#open').click()]);
+  await chooser.setFiles({name: 'square.svg', mimeType: 'image/svg+xml', buffer: Buffer.from(svg)});
+  await page.locator('#messages li.warning', {hasText: 'square.svg'}).waitFor({timeout: 10000});
+  await page.locator('#dialog').waitFor({state: 'visible'});
+  await shot(page, 'svg-warnings');
+  await page.keyboard.press('Enter');  // the dialog's OK
+  let doc = await documentOf(base);
+  assert.deepEqual(doc.art.map((a) => a.type), ['path']);
+  assert.equal(doc.art[0].anchors.length, 4);
+
+  // The page fitted the new document; the address names a view again (SVG's
+  // y runs down: the square lies below the x axis).
+  const view = [0, -100, 100, 0];
+  await page.goto(`${base}/?view=${view.join(',')}`);
+  await settle(page);
+  const map = await screenMap(page, view);
+  await page.mouse.click(...map.at(doc.art[0].anchors[2].at));
+  await settle(page);
+  assert.equal((await documentOf(base)).art[0].anchors.filter((a) => a.selected).length, 1);
+  await page.locator('#mesh-from-path').click();
+  await page.locator('#path-mesh-rows').fill('2');
+  await page.locator('#path-mesh-columns').fill('3');
+  await page.locator('#mesh-from-path-dialog button[type=submit]').click();
+  await shot(page, 'mesh-from-path');
+  const madeMesh = (d, w) => {
+    assert.deepEqual(d.art.map((a) => a.type), ['mesh'], w);
+    assert.deepEqual([d.art[0].iSize, d.art[0].jSize], [3, 2], w);
+  };
+  madeMesh(await documentOf(base), 'mesh from path');
+  await undoRedo(page, base, (d, w) => assert.deepEqual(d.art.map((a) => a.type), ['path'], w), madeMesh,
+                 'mesh from path');
 }
 
 main().then(() => console.log(`the page passed; screenshots in ${out}`), (e) => {
