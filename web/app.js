@@ -178,6 +178,7 @@ async function redraw() {
   page.scene = indexScene(scene);
   page.shownRevision = scene.revision !== undefined ? scene.revision : page.state && page.state.revision;
   document.body.dataset.revision = String(page.shownRevision);
+  document.body.dataset.view = [x0, y0, x1, y1].join(' ');
   if (page.pictureUrl) URL.revokeObjectURL(page.pictureUrl);
   page.pictureUrl = URL.createObjectURL(picture.blob);
   page.pixels = null;

@@ -423,6 +423,38 @@ async function svgAndPaths(page, base) {
   madeMesh(await documentOf(base), 'mesh from path');
   await undoRedo(page, base, (d, w) => assert.deepEqual(d.art.map((a) => a.type), ['path'], w), madeMesh,
                  'mesh from path');
+
+  await zoomAndPan(page);
+}
+
+// The wheel zooms about the cursor, the middle button pans, 0 fits again.
+async function zoomAndPan(page) {
+  const shown = async () => (await page.evaluate(() => document.body.dataset.view)).split(' ').map(Number);
+  const box = await page.locator('#canvas').boundingBox();
+  const before = await shown();
+  const cursor = [box.x + box.width * 0.25, box.y + box.height * 0.75];
+  const under = (v) => [v[0] + (cursor[0] - box.x) / box.width * (v[2] - v[0]),
+                        v[3] - (cursor[1] - box.y) / box.height * (v[3] - v[1])];
+  await page.mouse.move(...cursor);
+  await page.mouse.wheel(0, -100);
+  await settle(page);
+  const zoomed = await shown();
+  assert.ok(Math.abs((zoomed[2] - zoomed[0]) / (before[2] - before[0]) - Math.exp(-0.15)) < 1e-3, 'one notch nearer');
+  const halfPixel = (before[2] - before[0]) / box.width / 2;  // the canvas is a whole number of pixels
+  near(under(zoomed), under(before), halfPixel, 'the point under the cursor stays');
+
+  await page.mouse.move(...cursor);
+  await page.mouse.down({button: 'middle'});
+  await page.mouse.move(cursor[0] + 40, cursor[1] - 30, {steps: 5});
+  await page.mouse.up({button: 'middle'});
+  await settle(page);
+  const panned = await shown();
+  const u = (zoomed[2] - zoomed[0]) / box.width;
+  near([panned[0], panned[1]], [zoomed[0] - 40 * u, zoomed[1] - 30 * u], halfPixel, 'panned');
+  await shot(page, 'zoomed-and-panned');
+
+  await key(page, '0');
+  assert.notDeepEqual(await shown(), panned, '0 fits the art again');
 }
 
 main().then(() => console.log(`the page passed; screenshots in ${out}`), (e) => {
