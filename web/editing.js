@@ -45,8 +45,7 @@ function pressAt(event) {
   if (target && target.kind === 'point') {
     // A selected point drags the whole selection; another point (or a knot) drags alone.
     const {art, point} = target;
-    g.moving = (isSelected(art, point) ? selectedPoints(page.scene) : [{art, point}])
-      .map((m) => ({uid: m.art.uid, ref: m.point.ref, ...m}));
+    g.moving = isSelected(art, point) ? selectedPoints(page.scene) : [{art, point}];
     g.applied = [0, 0];
   }
   return g;
@@ -59,7 +58,7 @@ function followScene(g) {
   g.scene = page.scene;
   const again = (m) => findPoint(page.scene, m.art.uid, m.point.ref);
   if (g.kind === 'point') {
-    g.moving = g.moving.map((m) => ({...m, ...(again(m) || {})}));
+    g.moving = g.moving.map((m) => again(m) || m);
     g.applied = [0, 0];
   } else if (g.kind === 'handle') {
     const found = again(g.target);
@@ -114,6 +113,7 @@ function release(g, event) {
   } else if (g.kind === 'point') {
     const [dx, dy] = g.applied;
     const {art, point} = g.target;
+    if (dx === 0 && dy === 0) return;  // dragged back to where it started
     const what = `move ${g.moving.length > 1 ? `${g.moving.length} points` : describePoint(point)}`;
     if (g.moving.length === 1 && !isSelected(art, point))
       change(what, '/api/move', {uid: art.uid, ref: point.ref, dx, dy});
