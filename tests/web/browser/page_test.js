@@ -425,6 +425,65 @@ async function svgAndPaths(page, base) {
                  'mesh from path');
 
   await zoomAndPan(page);
+  await knotsAndVertices(page, base);
+}
+
+// Points inside pieces: a non-node vertex and a knot, dragged, and a knot's handle end turned.
+async function knotsAndVertices(page, base) {
+  const example = path.join(__dirname, '..', '..', '..', 'examples', 'mesh-with-knot-and-vertex.mkd.json');
+  const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.locator('#open').click()]);
+  await chooser.setFiles(example);
+  await page.locator('#status-text', {hasText: 'mesh-with-knot-and-vertex'}).waitFor({timeout: 10000});
+  const view = [0, -5, 30, 25];
+  await page.goto(`${base}/?view=${view.join(',')}`);
+  await settle(page);
+  const map = await screenMap(page, view);
+  const tolerance = 1.5 / map.scale;
+
+  // The page's reading of the scene: every point sits where its piece
+  // controls put it, its handle ends too, and its neighbours exist.
+  const wrong = await page.evaluate(() => {
+    const out = [];
+    const same = (a, b) => Math.abs(a[0] - b[0]) < 1e-9 && Math.abs(a[1] - b[1]) < 1e-9;
+    for (const art of meshes(page.scene))
+      for (const p of art.points) {
+        const slots = pointSlots(art, p);
+        if (!slots.anchor.length || !slots.anchor.every(([c, k]) => same(c[k], p.at))) out.push(`${p.ref}: anchor`);
+        for (const h of p.handles)
+          if (!slots.sides[h.side] || !same(slots.sides[h.side][0][slots.sides[h.side][1]], h.at)) out.push(`${p.ref}: ${h.side}`);
+        for (const n of neighbourRefs(art, p)) if (!art.pointByRef.has(n)) out.push(`${p.ref}: neighbour ${n}`);
+      }
+    return out;
+  });
+  assert.deepEqual(wrong, []);
+
+  const inner = (d, k) => mesh(d).rows[0][1].points[k];
+  const before = await documentOf(base);
+  const knot = inner(before, 1), vertex = inner(before, 0);
+  await drag(page, map.at(knot.at), map.at([knot.at[0], knot.at[1] + 3]));
+  await drag(page, map.at(vertex.at), map.at([vertex.at[0] - 1, vertex.at[1] + 2]));
+  await shot(page, 'knot-and-vertex-dragged');
+  let doc = await documentOf(base);
+  near(inner(doc, 1).at, [knot.at[0], knot.at[1] + 3], tolerance, 'the knot');
+  near(inner(doc, 1).out, [knot.out[0], knot.out[1] + 3], tolerance, 'the knot\'s handle end');
+  // The vertex is selected: it takes the selection with it.
+  near(inner(doc, 0).at, [vertex.at[0] - 1, vertex.at[1] + 2], tolerance, 'the vertex');
+  near(node(doc, 1, 1).at, [10 - 1, 10 + 2], tolerance, 'a node selected with it');
+  assert.deepEqual(JSON.stringify(mesh(doc).nodes.map((r) => r.map((n) => n.selected))),
+                   JSON.stringify(mesh(before).nodes.map((r) => r.map((n) => n.selected))), 'the drags kept the selection');
+
+  // The knot's handles are drawn: it lies next to the selected vertex.
+  const knotNow = inner(doc, 1);
+  const target = [knotNow.out[0] + 0.5, knotNow.out[1] + 2];
+  await drag(page, map.at(knotNow.out), map.at(target));
+  doc = await documentOf(base);
+  near(inner(doc, 1).out, target, tolerance, 'the knot\'s out end');
+  const c = inner(doc, 1).at, a = inner(doc, 1).out, b = inner(doc, 1).in;
+  const cross = (a[0] - c[0]) * (b[1] - c[1]) - (a[1] - c[1]) * (b[0] - c[0]);
+  assert.ok(Math.abs(cross) < 1e-6, 'the knot\'s in end turned with it');
+
+  for (let k = 0; k < 3; ++k) await key(page, 'Control+z');
+  assert.deepEqual(mesh(await documentOf(base)).rows, mesh(before).rows, 'three undos take the drags back');
 }
 
 // The wheel zooms about the cursor, the middle button pans, 0 fits again.
