@@ -3,6 +3,8 @@
 //   menu                      the "Mesh Kneader" menu item chosen (the menu is
 //                             opened first, so the item gets its update)
 //   about                     the plug-in's about dialog
+//   close                     the palette closed for good, as its window's close
+//                             box does: it no longer holds the plug-in loaded
 //   reload                    the module unloaded and loaded again between messages
 // Blank lines and lines starting with # are ignored. The whole script is read
 // before the plug-in is loaded, so a bad line changes nothing.
@@ -27,7 +29,7 @@ namespace {
 
 constexpr int kOk = 0, kRefused = 1, kUsage = 2, kHandlesLeft = 3;
 
-enum class Step { kClick, kMenu, kAbout, kReload };
+enum class Step { kClick, kMenu, kAbout, kClose, kReload };
 
 struct Line {
   int number = 0;
@@ -47,16 +49,21 @@ bool ParseLine(const std::string& text, Line* line, std::string* why) {
   std::vector<std::string> words;
   for (std::string w; in >> w;) words.push_back(w);
   const std::string& verb = words[0];
-  if (verb == "menu" || verb == "about" || verb == "reload") {
+  static const struct {
+    const char* verb;
+    Step step;
+  } kBare[] = {{"menu", Step::kMenu}, {"about", Step::kAbout}, {"close", Step::kClose}, {"reload", Step::kReload}};
+  for (const auto& bare : kBare) {
+    if (verb != bare.verb) continue;
     if (words.size() != 1) {
       *why = verb + " takes nothing after it";
       return false;
     }
-    line->step = verb == "menu" ? Step::kMenu : verb == "about" ? Step::kAbout : Step::kReload;
+    line->step = bare.step;
     return true;
   }
   if (verb != "click") {
-    *why = "unknown command \"" + verb + "\" (click, menu, about or reload)";
+    *why = "unknown command \"" + verb + "\" (click, menu, about, close or reload)";
     return false;
   }
   if (words.size() < 2) {
@@ -158,6 +165,9 @@ int RunCommand(int argc, char** argv, int first) {
       }
       case Step::kAbout:
         module.Send(host, kMkInterfaceCaller, kMkAboutSelector);
+        break;
+      case Step::kClose:
+        if (adm::Dialog* palette = host.Adm().DialogByName(kPaletteDialog)) host.Adm().DestroyDialog(palette);
         break;
       case Step::kReload: {
         bool unloaded = false;

@@ -16,6 +16,7 @@
 #include "art_content.h"
 #include "buttons.h"
 #include "docfile.h"
+#include "png_bytes.h"
 #include "render.h"
 #include "sample.h"
 #include "session.h"
@@ -238,7 +239,9 @@ json Workbench::State::UidList(const std::vector<Art*>& arts) {
 }
 
 json Workbench::State::Step(const std::function<void()>& change) {
-  Snapshot before = TakeSnapshot(doc, &current);
+  // Every change of the document goes through Step or Reselect, which leave
+  // `current` equal to it: it is the state before this change.
+  Snapshot before = current;
   try {
     change();
   } catch (...) {
@@ -258,7 +261,7 @@ json Workbench::State::Step(const std::function<void()>& change) {
 }
 
 json Workbench::State::Reselect(const std::function<void()>& change) {
-  Snapshot before = TakeSnapshot(doc, &current);
+  Snapshot before = current;
   try {
     change();
   } catch (...) {
@@ -386,7 +389,7 @@ void Workbench::State::Render(const Request& req, Response& res, bool pictureWan
   char header[160];
   std::snprintf(header, sizeof header, "%.17g %.17g %.17g %.17g", v.view.x0, v.view.y0, v.view.x1, v.view.y1);
   cairo_surface_t* surface = RenderDocument(doc, v.view, v.width, v.height);
-  std::string png = PngBytes(surface);
+  std::string png = FastPngBytes(surface);
   cairo_surface_destroy(surface);
   if (png.empty()) throw ApiError{500, "cairo could not draw the document"};
   res.set_header("X-Mk-View", header);
@@ -520,7 +523,7 @@ void Workbench::State::Routes() {
   Post("/api/select", [this](const Request& req, Response& res) { Select(req, res); });
   Post("/api/undo", [this](const Request& req, Response& res) {
     ParseBody(req.body);
-    Snapshot now = TakeSnapshot(doc, &current), back;
+    Snapshot now = current, back;
     const Snapshot was = now;
     if (!history.Undo(std::move(now), &back)) throw ApiError{409, "nothing to undo"};
     RestoreSnapshot(back, &doc);
@@ -530,7 +533,7 @@ void Workbench::State::Routes() {
   });
   Post("/api/redo", [this](const Request& req, Response& res) {
     ParseBody(req.body);
-    Snapshot now = TakeSnapshot(doc, &current), forward;
+    Snapshot now = current, forward;
     const Snapshot was = now;
     if (!history.Redo(std::move(now), &forward)) throw ApiError{409, "nothing to redo"};
     RestoreSnapshot(forward, &doc);

@@ -17,6 +17,7 @@
 #include "base64.h"
 #include "docfile.h"
 #include "place_command.h"
+#include "png_bytes.h"
 #include "png_read.h"
 #include "svg_export.h"
 #include "svg_import.h"
@@ -51,11 +52,6 @@ void Adopt(Document* doc, Document* fresh) {
   fresh->pool.clear();
   fresh->root.children.clear();
   doc->extra = std::move(fresh->extra);
-}
-
-cairo_status_t AppendPng(void* closure, const unsigned char* data, unsigned int length) {
-  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-  return CAIRO_STATUS_SUCCESS;
 }
 
 void Attach(Response& res, const std::string& body, const char* type, const std::string& fileName) {
@@ -110,7 +106,7 @@ void Workbench::State::FileRoutes() {
           throw ApiError{400, "\"base64\" is not base64 (at character " + std::to_string(badAt) + ")"};
         PngPixels png;
         std::string error;
-        if (!ReadPngBytes(bytes, fileName, &png, &error)) throw ApiError{400, error};
+        if (!ReadPngBytes(bytes.data(), bytes.size(), fileName, &png, &error)) throw ApiError{400, error};
         Art* placed = nullptr;
         const json changed = Step([&] {
           ClearSelection(doc);
@@ -146,10 +142,7 @@ void Workbench::State::FileRoutes() {
   Get("/api/download/png", [this](const Request& req, Response& res) {
     const ResolvedView v = ViewOfRequest(doc, req);
     cairo_surface_t* surface = RenderDocument(doc, v.view, v.width, v.height);
-    std::string png;
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
-        cairo_surface_write_to_png_stream(surface, AppendPng, &png) != CAIRO_STATUS_SUCCESS)
-      png.clear();
+    const std::string png = FastPngBytes(surface);
     cairo_surface_destroy(surface);
     if (png.empty()) throw ApiError{500, "cairo could not draw the document"};
     Attach(res, png, "image/png", name + ".png");

@@ -43,9 +43,14 @@ inline bool Flag(const nlohmann::json& body, const char* key) {
   return it->get<bool>();
 }
 
+// Numbers of a request stay within this magnitude, so that no sum of them
+// (a point moved again and again) can overflow to infinity, which no
+// document file may hold.
+constexpr double kMaxRequestNumber = 1e100;
+
 inline double FiniteNumber(const nlohmann::json& value, const std::string& what) {
-  if (!value.is_number() || !std::isfinite(value.get<double>()))
-    throw ApiError{400, what + " must be a finite number"};
+  if (!value.is_number() || !(std::fabs(value.get<double>()) <= kMaxRequestNumber))
+    throw ApiError{400, what + " must be a finite number no larger than 1e100"};
   return value.get<double>();
 }
 

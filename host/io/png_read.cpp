@@ -1,13 +1,14 @@
 // libpng reports a fault by a long jump out of its own code to the point set
 // with setjmp. The two functions that call libpng under such a point hold
 // only plain values, so the jump skips no destructor; everything that owns
-// memory lives in ReadPng, which never calls setjmp.
+// memory lives in their callers, which never call setjmp.
 #include "png_read.h"
 
 #include <png.h>
 
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace mkh {
@@ -88,36 +89,39 @@ class PngReader {
   png_infop info_ = nullptr;
 };
 
-// Reads an open stream; `path` names it in messages.
-bool ReadPngStream(std::unique_ptr<std::FILE, FileCloser> file, const std::string& path, PngPixels* out,
-                   std::string* error) {
-  png_byte signature[8] = {};
-  if (std::fread(signature, 1, sizeof signature, file.get()) != sizeof signature ||
-      png_sig_cmp(signature, 0, sizeof signature) != 0) {
-    *error = path + ": not a PNG file";
-    return false;
-  }
-  PngReader reader;
-  if (!reader.Ready()) {
-    *error = path + ": out of memory";
-    return false;
-  }
-  png_init_io(reader.Png(), file.get());
-  png_set_sig_bytes(reader.Png(), sizeof signature);
+// Bytes handed to libpng from memory.
+struct ByteSource {
+  const uint8_t* data;
+  size_t size, at;
+};
+
+void ReadFromMemory(png_structp png, png_bytep out, png_size_t length) {
+  auto* source = static_cast<ByteSource*>(png_get_io_ptr(png));
+  if (length > source->size - source->at) png_error(png, "unexpected end of data");
+  std::memcpy(out, source->data + source->at, length);
+  source->at += length;
+}
+
+// The image behind a checked signature, read through the reader's input
+// (a file or memory, set by the caller). `name` starts every message.
+bool Decode(PngReader& reader, const std::string& name, PngPixels* out, std::string* error) {
+  png_set_sig_bytes(reader.Png(), 8);
   png_set_user_limits(reader.Png(), kMaxPngSide, kMaxPngSide);
 
   Header header;
   if (!ReadHeader(reader.Png(), reader.Info(), &header)) {
-    *error = path + ": damaged or truncated PNG (" + reader.Message() + ")";
+    *error = name + ": damaged or truncated PNG (" + reader.Message() + ")";
     return false;
   }
+  // Checked before a single row is allocated: a tiny compressed file can
+  // claim a huge image.
   if ((long long)header.width * header.height > kMaxPngPixels) {
-    *error = path + ": more than " + std::to_string(kMaxPngPixels) + " pixels";
+    *error = name + ": more than " + std::to_string(kMaxPngPixels) + " pixels";
     return false;
   }
   if (header.depth != 8 || header.channels < 1 || header.channels > 4 ||
       header.rowBytes != png_size_t(header.width) * header.channels) {
-    *error = path + ": unsupported PNG layout";
+    *error = name + ": unsupported PNG layout";
     return false;
   }
 
@@ -130,7 +134,7 @@ bool ReadPngStream(std::unique_ptr<std::FILE, FileCloser> file, const std::strin
   std::vector<png_bytep> rows(header.height);
   for (png_uint_32 r = 0; r < header.height; ++r) rows[r] = image.pixels.data() + size_t(r) * header.rowBytes;
   if (!ReadRows(reader.Png(), reader.Info(), rows.data())) {
-    *error = path + ": damaged or truncated PNG (" + reader.Message() + ")";
+    *error = name + ": damaged or truncated PNG (" + reader.Message() + ")";
     return false;
   }
   *out = std::move(image);
@@ -145,20 +149,34 @@ bool ReadPng(const std::string& path, PngPixels* out, std::string* error) {
     *error = path + ": cannot be opened";
     return false;
   }
-  return ReadPngStream(std::move(file), path, out, error);
+  png_byte signature[8] = {};
+  if (std::fread(signature, 1, sizeof signature, file.get()) != sizeof signature ||
+      png_sig_cmp(signature, 0, sizeof signature) != 0) {
+    *error = path + ": not a PNG file";
+    return false;
+  }
+  PngReader reader;
+  if (!reader.Ready()) {
+    *error = path + ": out of memory";
+    return false;
+  }
+  png_init_io(reader.Png(), file.get());
+  return Decode(reader, path, out, error);
 }
 
-bool ReadPngBytes(const std::vector<uint8_t>& bytes, const std::string& name, PngPixels* out, std::string* error) {
-  if (bytes.empty()) {
+bool ReadPngBytes(const uint8_t* data, size_t size, const std::string& name, PngPixels* out, std::string* error) {
+  if (size < 8 || png_sig_cmp(data, 0, 8) != 0) {
     *error = name + ": not a PNG file";
     return false;
   }
-  std::unique_ptr<std::FILE, FileCloser> file(fmemopen(const_cast<uint8_t*>(bytes.data()), bytes.size(), "rb"));
-  if (!file) {
-    *error = name + ": cannot be read";
+  PngReader reader;
+  if (!reader.Ready()) {
+    *error = name + ": out of memory";
     return false;
   }
-  return ReadPngStream(std::move(file), name, out, error);
+  ByteSource source{data, size, 8};
+  png_set_read_fn(reader.Png(), &source, ReadFromMemory);
+  return Decode(reader, name, out, error);
 }
 
 }  // namespace mkh

@@ -22,14 +22,16 @@ struct PngPixels {
   std::vector<uint8_t> pixels;
 };
 
-// Largest image read: the same bounds the document file accepts.
+// Largest image read, from a file or embedded in an SVG: the same bounds the
+// document file accepts.
 constexpr int kMaxPngSide = 1 << 20;
 constexpr long long kMaxPngPixels = 100'000'000;
 
 // false with one line in *error for a file that cannot be read, is not a
 // PNG, is damaged or truncated, or is larger than the bounds above.
 bool ReadPng(const std::string& path, PngPixels* out, std::string* error);
-// The same from the bytes of a file; `name` stands for the file in messages.
-bool ReadPngBytes(const std::vector<uint8_t>& bytes, const std::string& name, PngPixels* out, std::string* error);
+// The same from bytes in memory (a PNG embedded in another file); name
+// starts every message.
+bool ReadPngBytes(const uint8_t* data, size_t size, const std::string& name, PngPixels* out, std::string* error);
 
 }  // namespace mkh

@@ -1,9 +1,16 @@
 // Drawing a document with cairo; see render.h.
 #include "render.h"
 
+#include <cairo-pdf.h>
+
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <functional>
 #include <vector>
+
+#include "output_file.h"
+#include "png_write.h"
 
 namespace mkh {
 
@@ -77,6 +84,11 @@ Box ArtBounds(const Document& doc) {
 
 bool ResolveView(const Document& doc, const RenderRequest& request, View* view, int* width, int* height,
                  std::string* error) {
+  return ResolveView(doc, request, 0, view, width, height, error);
+}
+
+bool ResolveView(const Document& doc, const RenderRequest& request, double dpi, View* view, int* width, int* height,
+                 std::string* error) {
   View v = request.view;
   if (!request.hasView) {
     Box box = ArtBounds(doc);
@@ -94,6 +106,17 @@ bool ResolveView(const Document& doc, const RenderRequest& request, View* view, 
     return false;
   }
   int w = request.width, h = request.height;
+  if (w <= 0 && h <= 0 && dpi > 0) {
+    // The document at its own size: a unit is a pixel at 96 dpi.
+    double scale = dpi / kUnitsPerInch, pw = v.Width() * scale, ph = v.Height() * scale;
+    if (!(pw < kMaxPictureSide + 0.5) || !(ph < kMaxPictureSide + 0.5)) {
+      *error = "at " + std::to_string(int(std::lround(dpi))) + " dpi the picture would be larger than " +
+               std::to_string(kMaxPictureSide) + " pixels; give a smaller --dpi or a --width";
+      return false;
+    }
+    w = std::max(1, int(std::lround(pw)));
+    h = std::max(1, int(std::lround(ph)));
+  }
   auto follow = [](int side, double ratio) { return std::clamp(int(std::lround(side * ratio)), 1, kMaxPictureSide); };
   if (w <= 0 && h <= 0) {
     if (v.Width() >= v.Height()) w = kDefaultPictureSide;
@@ -181,16 +204,96 @@ bool PlainCell(const Mesh& mesh, int i, int j, SubPatch* s) {
 }  // namespace
 
 void AddMeshPatches(const Mesh& mesh, cairo_pattern_t* pattern) {
+  for (const SubPatch& s : MeshSubPatches(mesh)) AddSubPatch(pattern, s);
+}
+
+std::vector<SubPatch> MeshSubPatches(const Mesh& mesh) {
+  std::vector<SubPatch> out;
+  out.reserve(size_t(mesh.iSize) * mesh.jSize);
   for (int j = 0; j < mesh.jSize; ++j)
     for (int i = 0; i < mesh.iSize; ++i) {
       SubPatch plain;
       if (PlainCell(mesh, i, j, &plain)) {
-        AddSubPatch(pattern, plain);
+        out.push_back(plain);
         continue;
       }
       CoonsCell cell(mesh, i, j);
-      CellSubPatches(cell, cell.CutsU(), cell.CutsV(), [&](const SubPatch& s) { AddSubPatch(pattern, s); });
+      CellSubPatches(cell, cell.CutsU(), cell.CutsV(), [&](const SubPatch& s) { out.push_back(s); });
     }
+  return out;
+}
+
+// --- bounding the rasteriser's work -------------------------------------------
+//
+// Cairo's mesh rasteriser walks a patch's parameter square in steps small
+// enough that neighbouring samples land within a pixel of each other, so a
+// patch costs about (length of its control polygon along u) x (along v) in
+// device pixels, whatever area it covers. Handles far from their nodes (all
+// handles of a large mesh dragged to one point, say) fold every patch onto a
+// thin sliver while keeping those lengths long: minutes for a picture a
+// regular mesh of as many patches draws in a blink. Measured: a 100 x 100 mesh
+// with every handle at the origin, 200 px wide, 22 s.
+//
+// So a mesh whose patches together would cost more than kSamplesPerPixel
+// samples per pixel of the picture (plus a small share per patch) is drawn
+// with all its handles drawn towards their chords (to the one-third points)
+// by one common factor, the largest that fits. Shared sides stay shared, so no
+// seam opens, and the outline clip is the mesh's true one. A regular mesh
+// costs about one sample per pixel it covers and is never touched.
+
+namespace {
+
+constexpr double kSamplesPerPixel = 8;  // empirical: a regular mesh needs about 1
+constexpr double kSamplesPerPatch = 256;  // a 16 x 16 px patch is never a fault
+
+double PolygonLength(const Cubic& c, const cairo_matrix_t& m) {
+  double length = 0;
+  for (int k = 0; k < 3; ++k) {
+    double dx = c.p[k + 1].x - c.p[k].x, dy = c.p[k + 1].y - c.p[k].y;
+    cairo_matrix_transform_distance(&m, &dx, &dy);
+    length += std::hypot(dx, dy);
+  }
+  return length;
+}
+
+// The cubic with its handle ends moved towards the one-third points of its
+// chord: t = 1 keeps it, t = 0 makes it straight.
+Cubic Straightened(const Cubic& c, double t) {
+  Pt a = Lerp(c.p[0], c.p[3], 1.0 / 3), b = Lerp(c.p[0], c.p[3], 2.0 / 3);
+  return Cubic{{c.p[0], Lerp(a, c.p[1], t), Lerp(b, c.p[2], t), c.p[3]}};
+}
+
+SubPatch Straightened(const SubPatch& s, double t) {
+  SubPatch out = s;
+  out.south = Straightened(s.south, t), out.north = Straightened(s.north, t);
+  out.west = Straightened(s.west, t), out.east = Straightened(s.east, t);
+  return out;
+}
+
+double RasterWork(const std::vector<SubPatch>& patches, double t, const cairo_matrix_t& m) {
+  double work = 0;
+  for (const SubPatch& s : patches) {
+    SubPatch p = t < 1 ? Straightened(s, t) : s;
+    double u = std::max(PolygonLength(p.south, m), PolygonLength(p.north, m));
+    double v = std::max(PolygonLength(p.west, m), PolygonLength(p.east, m));
+    work += (u + 1) * (v + 1);
+  }
+  return work;
+}
+
+}  // namespace
+
+double BoundRasterWork(std::vector<SubPatch>* patches, const cairo_matrix_t& toDevice, double pixels) {
+  double budget = kSamplesPerPixel * pixels + kSamplesPerPatch * double(patches->size());
+  if (RasterWork(*patches, 1, toDevice) <= budget) return 1;
+  // The work grows with t; bisect for the largest t within the budget.
+  double lo = 0, hi = 1;
+  for (int step = 0; step < 20; ++step) {
+    double mid = 0.5 * (lo + hi);
+    (RasterWork(*patches, mid, toDevice) <= budget ? lo : hi) = mid;
+  }
+  for (SubPatch& s : *patches) s = Straightened(s, lo);
+  return lo;
 }
 
 // --- paths and rasters --------------------------------------------------------
@@ -313,14 +416,35 @@ void DrawRaster(cairo_t* cr, const Raster& r) {
 
 void DrawMesh(cairo_t* cr, const Mesh& mesh) {
   if (mesh.iSize <= 0 || mesh.jSize <= 0) return;
+  std::vector<SubPatch> patches = MeshSubPatches(mesh);
+  // Only a raster target pays for sampling; a PDF keeps the mesh as it is.
+  cairo_surface_t* target = cairo_get_target(cr);
+  if (cairo_surface_get_type(target) == CAIRO_SURFACE_TYPE_IMAGE) {
+    cairo_matrix_t toDevice;
+    cairo_get_matrix(cr, &toDevice);
+    BoundRasterWork(&patches, toDevice,
+                    double(cairo_image_surface_get_width(target)) * cairo_image_surface_get_height(target));
+  }
   cairo_pattern_t* pattern = cairo_pattern_create_mesh();
-  AddMeshPatches(mesh, pattern);
+  for (const SubPatch& s : patches) AddSubPatch(pattern, s);
   cairo_set_source(cr, pattern);
-  cairo_paint(cr);
+  // Filling the outline (rather than painting the pattern) antialiases the
+  // border and clips a folded mesh to it: see MeshOutline.
+  AppendMeshOutline(cr, mesh);
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+  cairo_fill(cr);
   cairo_pattern_destroy(pattern);
 }
 
 }  // namespace
+
+void AppendMeshOutline(cairo_t* cr, const Mesh& mesh) {
+  std::vector<Cubic> outline = MeshOutline(mesh);
+  if (outline.empty()) return;
+  cairo_move_to(cr, outline[0].p[0].x, outline[0].p[0].y);
+  for (const Cubic& c : outline) cairo_curve_to(cr, c.p[1].x, c.p[1].y, c.p[2].x, c.p[2].y, c.p[3].x, c.p[3].y);
+  cairo_close_path(cr);
+}
 
 void DrawArt(cairo_t* cr, const Art& art) {
   if (!art.alive) return;
@@ -349,33 +473,110 @@ void DrawArt(cairo_t* cr, const Art& art) {
   }
 }
 
-cairo_surface_t* RenderDocument(const Document& doc, const View& view, int width, int height) {
+void DrawDocument(cairo_t* cr, const Document& doc, const View& view, int width, int height, const Look& look) {
+  cairo_save(cr);
+  if (!look.transparent) {
+    cairo_set_source_rgb(cr, look.background.r, look.background.g, look.background.b);
+    cairo_paint(cr);
+  }
+  // The context's space is the picture's pixels (an image's own, or scaled
+  // to a PDF page); the view maps the document onto it.
+  cairo_matrix_t m = ViewMatrix(view, width, height);
+  cairo_save(cr);
+  cairo_transform(cr, &m);
+  for (auto it = doc.root.children.rbegin(); it != doc.root.children.rend(); ++it) DrawArt(cr, **it);
+  cairo_restore(cr);
+  if (look.overlay) {
+    // Back to front, like the art, so the front mesh's structure is on top.
+    std::function<void(const Art&)> overlay = [&](const Art& art) {
+      if (!art.alive) return;
+      if (art.type == kMesh) DrawMeshOverlay(cr, art.mesh, m);
+      for (auto it = art.children.rbegin(); it != art.children.rend(); ++it) overlay(**it);
+    };
+    overlay(doc.root);
+  }
+  cairo_restore(cr);
+}
+
+cairo_surface_t* RenderDocument(const Document& doc, const View& view, int width, int height, const Look& look) {
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
   cairo_t* cr = cairo_create(surface);
-  cairo_set_source_rgb(cr, 1, 1, 1);
-  cairo_paint(cr);
-  cairo_matrix_t m = ViewMatrix(view, width, height);
-  cairo_set_matrix(cr, &m);
-  for (auto it = doc.root.children.rbegin(); it != doc.root.children.rend(); ++it) DrawArt(cr, **it);
+  DrawDocument(cr, doc, view, width, height, look);
   cairo_destroy(cr);
   cairo_surface_flush(surface);
   return surface;
 }
 
-bool RenderToPng(const Document& doc, const RenderRequest& request, const std::string& path,
-                 std::string* error) {
+bool ParseOutputFormat(const std::string& name, OutputFormat* format) {
+  std::string lower;
+  for (char c : name) lower += char(std::tolower(static_cast<unsigned char>(c)));
+  if (lower == "png") return *format = OutputFormat::kPng, true;
+  if (lower == "pdf") return *format = OutputFormat::kPdf, true;
+  return false;
+}
+
+bool FormatOfPath(const std::string& path, OutputFormat* format) {
+  size_t slash = path.rfind('/'), dot = path.rfind('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return false;
+  return ParseOutputFormat(path.substr(dot + 1), format);
+}
+
+bool RenderPng(const Document& doc, const RenderRequest& request, const PictureOptions& picture, std::string* png,
+               std::string* error) {
   View view;
   int width = 0, height = 0;
-  if (!ResolveView(doc, request, &view, &width, &height, error)) return false;
-  cairo_surface_t* surface = RenderDocument(doc, view, width, height);
+  if (!ResolveView(doc, request, picture.dpi, &view, &width, &height, error)) return false;
+  cairo_surface_t* surface = RenderDocument(doc, view, width, height, picture.look);
+  bool ok = EncodePng(surface, picture.look.transparent, picture.dpi, png, error);
+  cairo_surface_destroy(surface);
+  return ok;
+}
+
+namespace {
+
+cairo_status_t AppendToString(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+}  // namespace
+
+bool RenderPdf(const Document& doc, const RenderRequest& request, const PictureOptions& picture, std::string* pdf,
+               std::string* error) {
+  View view;
+  int width = 0, height = 0;
+  if (!ResolveView(doc, request, picture.dpi, &view, &width, &height, error)) return false;
+  // The page is the picture at its resolution, in points (72 per inch).
+  double dpi = picture.dpi > 0 ? picture.dpi : kUnitsPerInch;
+  double pageWidth = width * 72.0 / dpi, pageHeight = height * 72.0 / dpi;
+  pdf->clear();
+  cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(AppendToString, pdf, pageWidth, pageHeight);
+  cairo_t* cr = cairo_create(surface);
+  // Picture pixels to points.
+  cairo_scale(cr, pageWidth / width, pageHeight / height);
+  DrawDocument(cr, doc, view, width, height, picture.look);
+  cairo_destroy(cr);
+  cairo_surface_finish(surface);
   cairo_status_t status = cairo_surface_status(surface);
-  if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_write_to_png(surface, path.c_str());
   cairo_surface_destroy(surface);
   if (status != CAIRO_STATUS_SUCCESS) {
-    *error = "cannot write " + path + ": " + cairo_status_to_string(status);
+    *error = std::string("the PDF could not be made: ") + cairo_status_to_string(status);
     return false;
   }
   return true;
+}
+
+bool RenderToFile(const Document& doc, const RenderRequest& request, const PictureOptions& picture,
+                  OutputFormat format, const std::string& path, std::string* error) {
+  std::string bytes;
+  bool made = format == OutputFormat::kPdf ? RenderPdf(doc, request, picture, &bytes, error)
+                                           : RenderPng(doc, request, picture, &bytes, error);
+  return made && WriteOutputFile(path, bytes, error);
+}
+
+bool RenderToPng(const Document& doc, const RenderRequest& request, const std::string& path,
+                 std::string* error) {
+  return RenderToFile(doc, request, PictureOptions{}, OutputFormat::kPng, path, error);
 }
 
 }  // namespace mkh

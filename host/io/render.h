@@ -7,12 +7,21 @@
 //
 // Meshes are drawn cell by cell as exact Coons sub-patches (render_patches.h)
 // through one cairo mesh pattern per mesh, so cells that share a side share it
-// bit for bit and no seam can open between them.
+// bit for bit and no seam can open between them. The pattern fills the mesh's
+// outline (MeshOutline), antialiased like any filled shape: a folded mesh,
+// whose surface reaches past its border, shows only what lies inside the
+// border, in the picture, the PDF and the exported SVG alike.
+//
+// Sizes: a document unit is one CSS pixel (1/96 inch), as a user unit of the
+// exported SVG is. A PNG has picture pixels; a PDF page is the picture at its
+// resolution (96 dpi unless --dpi says otherwise), and its meshes stay mesh
+// shadings, not images.
 #pragma once
 
 #include <cairo.h>
 
 #include <string>
+#include <vector>
 
 #include "document.h"
 #include "render_patches.h"
@@ -26,6 +35,13 @@ struct View {
   double Height() const { return y1 - y0; }
 };
 
+// How the picture looks behind and over the art.
+struct Look {
+  bool transparent = false;  // no background: the PNG keeps an alpha channel
+  Rgb background{1, 1, 1};
+  bool overlay = false;  // grid lines, handles, nodes, vertices, knots and the selection drawn on top
+};
+
 // What the caller asks for; 0 means "follow the other side" for a size.
 struct RenderRequest {
   int width = 0, height = 0;
@@ -33,8 +49,26 @@ struct RenderRequest {
   View view;
 };
 
+// The picture's resolution and look.
+struct PictureOptions {
+  // Pixels per inch. Without a width or height it sets the picture size (a
+  // document unit at 96 dpi is one pixel); it is written into the PNG and
+  // gives the PDF page its size. 0: not given.
+  double dpi = 0;
+  Look look;
+};
+
 constexpr int kDefaultPictureSide = 800;  // the larger side when no size is asked
 constexpr int kMaxPictureSide = 32767;    // cairo's limit for image surfaces
+constexpr double kUnitsPerInch = 96;      // document units (CSS pixels) per inch
+constexpr double kMinDpi = 1, kMaxDpi = 10000;
+
+enum class OutputFormat { kPng, kPdf };
+
+// "png" or "pdf" (any case); false for anything else.
+bool ParseOutputFormat(const std::string& name, OutputFormat* format);
+// The format a file name's extension names; false when it names none.
+bool FormatOfPath(const std::string& path, OutputFormat* format);
 
 // The exact extent of all live art of the document (empty when there is none).
 Box ArtBounds(const Document& doc);
@@ -44,24 +78,61 @@ Box ArtBounds(const Art& art);
 // document has no art and no view was given, or the view is degenerate.
 bool ResolveView(const Document& doc, const RenderRequest& request, View* view, int* width, int* height,
                  std::string* error);
+// The same, a picture size also following from a resolution (dpi > 0) when
+// the request gives neither side.
+bool ResolveView(const Document& doc, const RenderRequest& request, double dpi, View* view, int* width, int* height,
+                 std::string* error);
 
 // The affine map from document to picture pixels for a view and a size.
 cairo_matrix_t ViewMatrix(const View& view, int width, int height);
 
-// Adds the mesh's sub-patches to a cairo mesh pattern, in document coordinates.
+// The mesh's exact sub-patches (render_patches.h), cell by cell, in document
+// coordinates; and the same added to a cairo mesh pattern.
+std::vector<SubPatch> MeshSubPatches(const Mesh& mesh);
 void AddMeshPatches(const Mesh& mesh, cairo_pattern_t* pattern);
+
+// Keeps the mesh rasteriser's work within a budget for a picture of `pixels`
+// pixels (see render.cpp): when the patches would cost more, all their
+// handles are drawn towards their chords by one common factor, returned
+// (1 when nothing changed).
+double BoundRasterWork(std::vector<SubPatch>* patches, const cairo_matrix_t& toDevice, double pixels);
 
 // The raster's pixels as a premultiplied ARGB cairo image (grey samples are
 // luminance, CMYK samples ink by the naive complement); the caller destroys it.
 cairo_surface_t* RasterImage(const Raster& raster);
 
+// Appends the mesh's outline to the context's path, in document coordinates.
+void AppendMeshOutline(cairo_t* cr, const Mesh& mesh);
+
 // Draws art in document coordinates; the context's matrix maps them to pixels.
 void DrawArt(cairo_t* cr, const Art& art);
 
-// A white picture of the document over the view; the caller destroys it.
-cairo_surface_t* RenderDocument(const Document& doc, const View& view, int width, int height);
+// The mesh's structure over the picture: its grid lines, handles, nodes
+// (squares), non-node vertices (diamonds) and knots (dots), selected vertices
+// filled. toPicture maps the document into the context's space, whose units
+// are picture pixels (the sizes of the marks).
+void DrawMeshOverlay(cairo_t* cr, const Mesh& mesh, const cairo_matrix_t& toPicture);
 
-// Resolves the request, renders and writes a PNG; false with a reason.
+// The background, the document's art and, if asked, the overlay of every
+// mesh, over the view of a width x height picture; the context's current
+// space is the picture's pixels.
+void DrawDocument(cairo_t* cr, const Document& doc, const View& view, int width, int height, const Look& look);
+
+// A picture of the document over the view (white behind by default); the
+// caller destroys it.
+cairo_surface_t* RenderDocument(const Document& doc, const View& view, int width, int height,
+                                const Look& look = Look{});
+
+// Resolves the request and encodes the picture; false with a reason.
+bool RenderPng(const Document& doc, const RenderRequest& request, const PictureOptions& picture, std::string* png,
+               std::string* error);
+bool RenderPdf(const Document& doc, const RenderRequest& request, const PictureOptions& picture, std::string* pdf,
+               std::string* error);
+
+// Resolves the request, renders and writes the file atomically; false with a
+// reason.
+bool RenderToFile(const Document& doc, const RenderRequest& request, const PictureOptions& picture,
+                  OutputFormat format, const std::string& path, std::string* error);
 bool RenderToPng(const Document& doc, const RenderRequest& request, const std::string& path,
                  std::string* error);
 

@@ -137,6 +137,20 @@ std::vector<double> PieceCuts(const CellSide& side) {
 
 }  // namespace
 
+std::vector<Cubic> MeshOutline(const Mesh& mesh) {
+  std::vector<Cubic> out;
+  auto run = [&](Axis axis, int line, int piece, bool backwards) {
+    std::vector<Pt> c = mesh.PieceControls(axis, line, piece);
+    if (backwards) std::reverse(c.begin(), c.end());
+    for (size_t k = 0; k + 3 < c.size(); k += 3) out.push_back(Cubic{{c[k], c[k + 1], c[k + 2], c[k + 3]}});
+  };
+  for (int i = 0; i < mesh.iSize; ++i) run(kAxisI, 0, i, false);
+  for (int j = 0; j < mesh.jSize; ++j) run(kAxisJ, mesh.iSize, j, false);
+  for (int i = mesh.iSize - 1; i >= 0; --i) run(kAxisI, mesh.jSize, i, true);
+  for (int j = mesh.jSize - 1; j >= 0; --j) run(kAxisJ, 0, j, true);
+  return out;
+}
+
 std::vector<double> MergeCuts(const std::vector<double>& a, const std::vector<double>& b) {
   std::vector<double> all(a);
   all.insert(all.end(), b.begin(), b.end());

@@ -113,6 +113,14 @@ struct SubPatch {
 void CellSubPatches(const CoonsCell& cell, const std::vector<double>& us, const std::vector<double>& vs,
                     const std::function<void(const SubPatch&)>& emit);
 
+// The border of a mesh as one closed chain of cubics: the bottom row from
+// node (0, 0), the right column up, the top row back and the left column
+// down. This is the one rule for what of a mesh shows, wherever it is drawn:
+// its patches fill the inside of this outline (nonzero winding) and nothing
+// else, so a folded mesh, whose surface reaches past its border, is clipped to
+// the border in the picture, the PDF and the SVG alike.
+std::vector<Cubic> MeshOutline(const Mesh& mesh);
+
 // Sorted union without repeats (closer than 1e-12 counts as the same).
 std::vector<double> MergeCuts(const std::vector<double>& a, const std::vector<double>& b);
 

@@ -2,13 +2,16 @@
 #include "svg_export.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
+#include <set>
 #include <sstream>
 #include <vector>
 
 #include "base64.h"
+#include "output_file.h"
+#include "png_write.h"
 
 namespace mkh {
 
@@ -41,20 +44,67 @@ std::string RelCurve(const Cubic& c) {
 
 Cubic Reversed(const Cubic& c) { return Cubic{{c.p[3], c.p[2], c.p[1], c.p[0]}}; }
 
+std::string XmlText(const std::string& s) {
+  std::string out;
+  for (char c : s) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&apos;"; break;
+      default:
+        // Control characters other than tab and line breaks cannot appear in XML.
+        if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') out += ' ';
+        else out += c;
+    }
+  }
+  return out;
+}
+
 class Writer {
  public:
+  Writer(const View& view, int width, int height, const SvgOptions& options)
+      : view_(view), width_(width), height_(height), options_(options) {}
+
   std::ostringstream out;
 
   void Art(const mkh::Art& art, int depth);
 
  private:
+  View view_;
+  int width_, height_;
+  SvgOptions options_;
   int meshes_ = 0;
+  std::set<std::string> ids_;
 
   void Indent(int depth) { out << std::string(size_t(depth) * 2, ' '); }
-  void Mesh(const mkh::Mesh& mesh, int depth);
+  // A fresh id from a base: the base itself, or base-2, base-3, ...
+  std::string Unique(const std::string& base);
+  // ' id=".." inkscape:label=".."' for named art (and for meshes, which need
+  // an id for their gradient); "" otherwise. *id receives the id.
+  std::string Names(const mkh::Art& art, bool needId, std::string* id);
+  void Mesh(const mkh::Art& art, int depth);
   void MeshGradient(const mkh::Mesh& mesh, const std::string& id, int depth);
-  void Raster(const mkh::Raster& raster, int depth);
+  void Fallback(const mkh::Art& art, const std::string& id, const std::string& outline, int depth);
+  void Raster(const mkh::Art& art, int depth);
 };
+
+std::string Writer::Unique(const std::string& base) {
+  std::string id = base;
+  for (int n = 2; ids_.count(id); ++n) id = base + "-" + std::to_string(n);
+  ids_.insert(id);
+  return id;
+}
+
+std::string Writer::Names(const mkh::Art& art, bool needId, std::string* id) {
+  id->clear();
+  if (art.name.empty() && !needId) return "";
+  *id = Unique(art.name.empty() ? "mesh" + std::to_string(meshes_ + 1) : XmlIdOf(art.name));
+  // The label holds the name as it is; an unnamed mesh's label stays empty so
+  // that its generated id does not come back as a name.
+  return " id=\"" + *id + "\" inkscape:label=\"" + XmlText(art.name) + "\"";
+}
 
 // --- paths -------------------------------------------------------------------
 
@@ -103,19 +153,11 @@ std::vector<double> PieceCutsOf(const mkh::Mesh& mesh, Axis axis, int line, int 
   return cuts;
 }
 
-// The outline of a mesh: the bottom row, the right column up, the top row
-// back and the left column down.
+// The outline of a mesh (MeshOutline: the one rule for what of it shows).
 std::string OutlineData(const mkh::Mesh& mesh) {
-  std::string d = "M " + At(mesh.vertices[mesh.Node(0, 0)].at);
-  auto run = [&](Axis axis, int line, int piece, bool backwards) {
-    std::vector<Pt> c = mesh.PieceControls(axis, line, piece);
-    if (backwards) std::reverse(c.begin(), c.end());
-    for (size_t k = 0; k + 3 < c.size(); k += 3) d += " C " + At(c[k + 1]) + " " + At(c[k + 2]) + " " + At(c[k + 3]);
-  };
-  for (int i = 0; i < mesh.iSize; ++i) run(kAxisI, 0, i, false);
-  for (int j = 0; j < mesh.jSize; ++j) run(kAxisJ, mesh.iSize, j, false);
-  for (int i = mesh.iSize - 1; i >= 0; --i) run(kAxisI, mesh.jSize, i, true);
-  for (int j = mesh.jSize - 1; j >= 0; --j) run(kAxisJ, 0, j, true);
+  std::vector<Cubic> outline = MeshOutline(mesh);
+  std::string d = "M " + At(outline[0].p[0]);
+  for (const Cubic& c : outline) d += " C " + At(c.p[1]) + " " + At(c.p[2]) + " " + At(c.p[3]);
   return d + " Z";
 }
 
@@ -178,17 +220,67 @@ void Writer::MeshGradient(const mkh::Mesh& mesh, const std::string& id, int dept
   out << "</meshgradient>\n";
 }
 
-void Writer::Mesh(const mkh::Mesh& mesh, int depth) {
+void Writer::Mesh(const mkh::Art& art, int depth) {
+  const mkh::Mesh& mesh = art.mesh;
   if (mesh.iSize <= 0 || mesh.jSize <= 0) return;
-  std::string id = "mesh" + std::to_string(++meshes_);
+  std::string id;
+  std::string names = Names(art, true, &id);
+  ++meshes_;
+  std::string gradient = Unique(id + "-gradient");
+  std::string outline = OutlineData(mesh);
   Indent(depth);
   out << "<defs>\n";
-  MeshGradient(mesh, id + "-gradient", depth + 1);
+  MeshGradient(mesh, gradient, depth + 1);
   Indent(depth);
   out << "</defs>\n";
+  if (options_.fallback) Fallback(art, id, outline, depth);
+  // "none" after the reference is what a viewer without mesh gradients fills
+  // with, leaving the picture below visible.
   Indent(depth);
-  out << "<path id=\"" << id << "\" d=\"" << OutlineData(mesh) << "\" style=\"fill:url(#" << id
-      << "-gradient);stroke:none\"/>\n";
+  out << "<path" << names << " d=\"" << outline << "\" style=\"fill:url(#" << gradient << ") none;stroke:none\"/>\n";
+}
+
+
+// The mesh's picture over the part of the view it covers, on the picture's
+// pixel grid (so at 96 dpi its pixels are the rendered picture's own),
+// transparent outside the outline and clipped to it.
+void Writer::Fallback(const mkh::Art& art, const std::string& id, const std::string& outline, int depth) {
+  Box box = ArtBounds(art);
+  if (box.Empty()) return;
+  cairo_matrix_t toPicture = ViewMatrix(view_, width_, height_);
+  double px0 = box.x0, py0 = box.y1, px1 = box.x1, py1 = box.y0;
+  cairo_matrix_transform_point(&toPicture, &px0, &py0);
+  cairo_matrix_transform_point(&toPicture, &px1, &py1);
+  int x0 = std::max(0, int(std::floor(px0))), y0 = std::max(0, int(std::floor(py0)));
+  int x1 = std::min(width_, int(std::ceil(px1))), y1 = std::min(height_, int(std::ceil(py1)));
+  if (x1 <= x0 || y1 <= y0) return;  // outside the view
+  double scale = options_.fallbackDpi / kUnitsPerInch;
+  double cells = double(x1 - x0) * (y1 - y0);
+  if (cells * scale * scale > kMaxFallbackPixels) scale = std::sqrt(kMaxFallbackPixels / cells);
+  int w = std::clamp(int(std::lround((x1 - x0) * scale)), 1, kMaxPictureSide);
+  int h = std::clamp(int(std::lround((y1 - y0) * scale)), 1, kMaxPictureSide);
+  cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  cairo_t* cr = cairo_create(image);
+  cairo_scale(cr, double(w) / (x1 - x0), double(h) / (y1 - y0));
+  cairo_translate(cr, -x0, -y0);
+  cairo_transform(cr, &toPicture);
+  DrawArt(cr, art);
+  cairo_destroy(cr);
+  std::string png, error;
+  bool ok = EncodePng(image, true, 0, &png, &error);
+  cairo_surface_destroy(image);
+  if (!ok) return;
+  // Picture pixels back to SVG user units.
+  double ux = view_.Width() / width_, uy = view_.Height() / height_;
+  std::string clip = Unique(id + "-clip");
+  Indent(depth);
+  out << "<clipPath id=\"" << clip << "\"><path d=\"" << outline << "\"/></clipPath>\n";
+  Indent(depth);
+  out << "<image id=\"" << Unique(id + "-fallback") << "\" class=\"mesh-fallback\" x=\"" << Num(view_.x0 + x0 * ux)
+      << "\" y=\"" << Num(-view_.y1 + y0 * uy) << "\" width=\"" << Num((x1 - x0) * ux) << "\" height=\""
+      << Num((y1 - y0) * uy) << "\" preserveAspectRatio=\"none\" clip-path=\"url(#" << clip
+      << ")\" xlink:href=\"data:image/png;base64,"
+      << Base64Encode(reinterpret_cast<const uint8_t*>(png.data()), png.size()) << "\"/>\n";
 }
 
 // --- rasters -----------------------------------------------------------------
@@ -198,7 +290,8 @@ cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned in
   return CAIRO_STATUS_SUCCESS;
 }
 
-void Writer::Raster(const mkh::Raster& r, int depth) {
+void Writer::Raster(const mkh::Art& art, int depth) {
+  const mkh::Raster& r = art.raster;
   if (r.width <= 0 || r.height <= 0) return;
   cairo_surface_t* image = RasterImage(r);
   std::string png;
@@ -208,8 +301,9 @@ void Writer::Raster(const mkh::Raster& r, int depth) {
   // Image space (x right, y down) -> pixel space (x, -y) -> document (matrix)
   // -> SVG (x, -y).
   const double* m = r.matrix;
+  std::string id;
   Indent(depth);
-  out << "<image width=\"" << r.width << "\" height=\"" << r.height << "\" preserveAspectRatio=\"none\" transform=\"matrix("
+  out << "<image" << Names(art, false, &id) << " width=\"" << r.width << "\" height=\"" << r.height << "\" preserveAspectRatio=\"none\" transform=\"matrix("
       << Num(m[0]) << "," << Num(-m[1]) << "," << Num(-m[2]) << "," << Num(m[3]) << "," << Num(m[4]) << ","
       << Num(-m[5]) << ")\" xlink:href=\"data:image/png;base64," << Base64Encode(reinterpret_cast<const uint8_t*>(png.data()), png.size()) << "\"/>\n";
 }
@@ -217,43 +311,60 @@ void Writer::Raster(const mkh::Raster& r, int depth) {
 void Writer::Art(const mkh::Art& art, int depth) {
   if (!art.alive) return;
   switch (art.type) {
-    case kGroup:
+    case kGroup: {
+      std::string id;
       Indent(depth);
-      out << "<g>\n";
+      out << "<g" << Names(art, false, &id) << ">\n";
       // SVG paints later elements on top; children are listed front first.
       for (auto it = art.children.rbegin(); it != art.children.rend(); ++it) Art(**it, depth + 1);
       Indent(depth);
       out << "</g>\n";
       break;
-    case kPath:
+    }
+    case kPath: {
       if (art.path.anchors.empty()) break;
+      std::string id;
       Indent(depth);
-      out << "<path d=\"" << PathData(art.path) << "\" style=\"" << StyleAttribute(art.style, false) << "\"/>\n";
+      out << "<path" << Names(art, false, &id) << " d=\"" << PathData(art.path) << "\" style=\"" << StyleAttribute(art.style, false) << "\"/>\n";
       break;
+    }
     case kCompound: {
       std::string d;
       const Style* style = nullptr;
       CompoundData(art, &d, &style);
       if (d.empty()) break;
+      std::string id;
       Indent(depth);
-      out << "<path d=\"" << d << "\" style=\"" << StyleAttribute(style ? *style : art.style, true) << "\"/>\n";
+      out << "<path" << Names(art, false, &id) << " d=\"" << d << "\" style=\"" << StyleAttribute(style ? *style : art.style, true) << "\"/>\n";
       break;
     }
     case kRaster:
-      Raster(art.raster, depth);
+      Raster(art, depth);
       break;
     case kMesh:
-      Mesh(art.mesh, depth);
+      Mesh(art, depth);
       break;
   }
 }
 
 }  // namespace
 
-std::string DocumentToSvg(const Document& doc, const View& view, int width, int height) {
-  Writer w;
+std::string XmlIdOf(const std::string& name) {
+  if (name.empty()) return "art";
+  std::string id;
+  for (char c : name) {
+    bool keep = std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.';
+    id += keep && static_cast<unsigned char>(c) < 0x80 ? c : '_';
+  }
+  if (!std::isalpha(static_cast<unsigned char>(id[0])) && id[0] != '_') id = "_" + id;
+  return id;
+}
+
+std::string DocumentToSvg(const Document& doc, const View& view, int width, int height, const SvgOptions& options) {
+  Writer w(view, width, height, options);
   w.out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        << "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" version=\"1.1\""
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\""
+        << " xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\" version=\"1.1\""
         << " width=\"" << width << "\" height=\"" << height << "\" viewBox=\"" << Num(view.x0) << " "
         << Num(-view.y1) << " " << Num(view.Width()) << " " << Num(view.Height())
         << "\" preserveAspectRatio=\"none\">\n";
@@ -262,27 +373,16 @@ std::string DocumentToSvg(const Document& doc, const View& view, int width, int 
   return w.out.str();
 }
 
-bool ExportSvg(const Document& doc, const RenderRequest& request, const std::string& path, std::string* error) {
+bool ExportSvg(const Document& doc, const RenderRequest& request, const SvgOptions& options, const std::string& path,
+               std::string* error) {
   View view;
   int width = 0, height = 0;
   if (!ResolveView(doc, request, &view, &width, &height, error)) return false;
-  std::string text = DocumentToSvg(doc, view, width, height);
-  std::string temp = path + ".tmp";
-  {
-    std::ofstream f(temp, std::ios::binary | std::ios::trunc);
-    f << text;
-    if (!f.flush()) {
-      *error = "cannot write " + path;
-      std::remove(temp.c_str());
-      return false;
-    }
-  }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    *error = "cannot write " + path;
-    std::remove(temp.c_str());
-    return false;
-  }
-  return true;
+  return WriteOutputFile(path, DocumentToSvg(doc, view, width, height, options), error);
+}
+
+bool ExportSvg(const Document& doc, const RenderRequest& request, const std::string& path, std::string* error) {
+  return ExportSvg(doc, request, SvgOptions{}, path, error);
 }
 
 }  // namespace mkh

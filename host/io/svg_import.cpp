@@ -5,18 +5,19 @@
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
 
-#include <cairo.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <memory>
 #include <sstream>
 
 #include "base64.h"
+#include "png_read.h"
 #include "svg_import_parse.h"
 
 namespace mkh {
@@ -63,6 +64,17 @@ std::string Where(const xmlNode* node) {
   std::string s = Name(node);
   if (!id.empty()) s += " '" + id + "'";
   return s + " (line " + std::to_string(xmlGetLineNo(node)) + ")";
+}
+
+// The art name of an element: its label (inkscape:label) when it has one, as
+// our export writes it, else its id.
+std::string NameOf(const xmlNode* node) { return HasAttr(node, "label") ? Attr(node, "label") : Attr(node, "id"); }
+
+bool HasClass(const xmlNode* node, const std::string& name) {
+  std::istringstream words(Attr(node, "class"));
+  for (std::string w; words >> w;)
+    if (w == name) return true;
+  return false;
 }
 
 // A presentation property: the style attribute wins over the attribute.
@@ -147,6 +159,22 @@ class Importer {
     return true;
   }
 
+  // Effects the document cannot hold: one warning naming them all.
+  void WarnDropped(const xmlNode* node, const std::map<std::string, std::string>& style) {
+    std::string dropped;
+    auto add = [&](const std::string& what) { dropped += (dropped.empty() ? "" : ", ") + what; };
+    for (const char* effect : {"clip-path", "mask", "filter"}) {
+      std::string v = Trim(Property(node, style, effect));
+      if (!v.empty() && v != "none") add(std::string(effect) + " '" + v + "'");
+    }
+    for (const char* opacity : {"opacity", "fill-opacity", "stroke-opacity"}) {
+      std::string v = Trim(Property(node, style, opacity));
+      double alpha = 1;
+      if (!v.empty() && v != "inherit" && (!ParseLength(v, &alpha) || alpha < 1)) add(std::string(opacity) + " " + v);
+    }
+    if (!dropped.empty()) Warn(Where(node) + ": " + dropped + " not kept; drawn without");
+  }
+
   Inherited Inherit(const xmlNode* node, const std::map<std::string, std::string>& style, Inherited in) {
     std::string v;
     if (!(v = Property(node, style, "fill")).empty() && v != "inherit") in.fill = v;
@@ -181,13 +209,17 @@ class Importer {
       if (name == s) return;
     std::map<std::string, std::string> style = ParseStyle(Attr(node, "style"));
     if (Property(node, style, "display") == "none") return;
+    // A mesh's picture for viewers without mesh gradients: the mesh itself
+    // comes from the gradient over it.
+    if (name == "image" && HasClass(node, "mesh-fallback")) return;
     if (!ReadTransform(node, &ctm)) return;
+    WarnDropped(node, style);
     Inherited paint = Inherit(node, style, outer);
     if (name == "g" || name == "a") {
       // Inkscape's layers melt into the document's one layer.
       bool layer = Attr(node, "groupmode") == "layer";
       Art* group = layer ? parent : doc_->Append(parent, kGroup);
-      if (!layer) group->name = Attr(node, "id");
+      if (!layer) group->name = NameOf(node);
       Walk(node, group, ctm, paint);
       return;
     }
@@ -328,12 +360,12 @@ class Importer {
     if (style.fillPaint || style.strokePaint) {
       if (geometry.size() == 1) {
         Art* art = doc_->Append(parent, kPath);
-        art->name = Attr(node, "id");
+        art->name = NameOf(node);
         art->path = ToPath(geometry[0], ctm);
         art->style = style;
       } else {
         Art* art = doc_->Append(parent, kCompound);
-        art->name = Attr(node, "id");
+        art->name = NameOf(node);
         art->style = style;
         if (!paint.evenOdd)
           Warn(Where(node) + ": nonzero fill rule; the compound path is drawn even-odd");
@@ -344,7 +376,51 @@ class Importer {
         }
       }
     }
-    if (isMesh) MeshArt(node, gradient, parent, ctm, LocalBounds(geometry));
+    if (!isMesh) return;
+    const Art* mesh = MeshArt(node, gradient, parent, ctm, LocalBounds(geometry));
+    if (mesh && !Covers(geometry, ctm, paint.evenOdd, mesh->mesh))
+      Warn(Where(node) + ": its outline clips the mesh gradient '" + meshId +
+           "'; the clip is not kept, the whole mesh is drawn");
+  }
+
+  // Whether the shape (its subpaths under ctm, filled by its rule) covers the
+  // mesh's outline: sample points of the outline lie inside the flattened
+  // shape or on its border, within a tolerance that allows for the
+  // flattening (a 1/32 step of a quarter circle strays 0.1% of its radius).
+  static bool Covers(const std::vector<SubPath>& geometry, const Affine& ctm, bool evenOdd, const Mesh& mesh) {
+    constexpr int kShapeSteps = 32, kOutlineSteps = 8;
+    std::vector<std::vector<Pt>> rings;
+    for (const SubPath& s : geometry) {
+      std::vector<Pt> ring{ctm.Apply(s.start)};
+      for (const Cubic& raw : s.cubics) {
+        Cubic c = ctm.Apply(raw);
+        for (int k = 1; k <= kShapeSteps; ++k) ring.push_back(CubicPoint(c, double(k) / kShapeSteps));
+      }
+      rings.push_back(ring);  // closed for the fill whether or not the subpath is
+    }
+    std::vector<Cubic> outline = MeshOutline(mesh);
+    Box box;
+    for (const Cubic& c : outline) AddCubicBounds(c, &box);
+    double tolerance = 2e-3 * Length(Pt{box.x1 - box.x0, box.y1 - box.y0}) + 1e-9;
+    for (const Cubic& c : outline)
+      for (int k = 0; k < kOutlineSteps; ++k) {
+        Pt p = CubicPoint(c, double(k) / kOutlineSteps);
+        int winding = 0;
+        double nearest = 1e300;
+        for (const std::vector<Pt>& ring : rings)
+          for (size_t e = 0; e < ring.size(); ++e) {
+            Pt a = ring[e], b = ring[(e + 1) % ring.size()];
+            double left = (b.x - a.x) * (p.y - a.y) - (p.x - a.x) * (b.y - a.y);
+            if (a.y <= p.y && b.y > p.y && left > 0) ++winding;       // crossing upwards, p on its left
+            else if (a.y > p.y && b.y <= p.y && left < 0) --winding;  // crossing downwards, p on its right
+            Pt d = b - a;
+            double len2 = Dot(d, d), t = len2 > 0 ? std::clamp(Dot(p - a, d) / len2, 0.0, 1.0) : 0;
+            nearest = std::min(nearest, Length(p - (a + t * d)));
+          }
+        bool inside = evenOdd ? (winding % 2 != 0) : winding != 0;
+        if (!inside && nearest > tolerance) return false;
+      }
+    return true;
   }
 
   // --- mesh gradients --------------------------------------------------------------
@@ -385,8 +461,9 @@ class Importer {
   // The gradient element that holds the rows, following href; and the
   // attributes, from the first element of the chain that has them.
   const xmlNode* GradientRows(const xmlNode* g, std::string* units, std::string* transform, std::string* x,
-                              std::string* y) {
+                              std::string* y, std::string* type) {
     for (int depth = 0; g && depth < kMaxHrefChain; ++depth) {
+      if (type->empty()) *type = Attr(g, "type");
       if (units->empty()) *units = Attr(g, "gradientUnits");
       if (transform->empty()) *transform = Attr(g, "gradientTransform");
       if (x->empty()) *x = Attr(g, "x");
@@ -399,11 +476,15 @@ class Importer {
     return nullptr;
   }
 
-  void MeshArt(const xmlNode* shape, const xmlNode* gradient, Art* parent, const Affine& ctm, const Box& bounds) {
+  // The mesh made from a gradient over a shape, or null when it was skipped.
+  const Art* MeshArt(const xmlNode* shape, const xmlNode* gradient, Art* parent, const Affine& ctm, const Box& bounds) {
     std::string label = "meshgradient '" + Attr(gradient, "id") + "'";
-    auto skip = [&](const std::string& why) { Warn(label + ": " + why + "; mesh skipped"); };
-    std::string units, transform, xs, ys;
-    const xmlNode* rowsAt = GradientRows(gradient, &units, &transform, &xs, &ys);
+    auto skip = [&](const std::string& why) -> const Art* {
+      Warn(label + ": " + why + "; mesh skipped");
+      return nullptr;
+    };
+    std::string units, transform, xs, ys, type;
+    const xmlNode* rowsAt = GradientRows(gradient, &units, &transform, &xs, &ys, &type);
     if (!rowsAt) return skip("it has no patches");
     Affine g;
     if (!transform.empty() && !ParseTransform(transform, &g)) return skip("gradientTransform is not readable");
@@ -491,14 +572,16 @@ class Importer {
     }
     if (uncolored) Warn(label + ": a corner has no readable stop-color; black used");
     if (translucent) Warn(label + ": stop-opacity is not kept; the mesh is opaque");
+    if (Trim(type) == "bicubic")
+      Warn(label + ": bicubic smoothing is not kept; its patches are drawn as Coons patches of the same sides");
 
     Art* art = doc_->Append(parent, kMesh);
-    art->name = Attr(shape, "id");
+    art->name = NameOf(shape);
     Mesh& mesh = art->mesh;
     if (mesh.InitGrid(int(C), int(R)) != kMkNoErr) {
       Warn(label + ": the mesh could not be made");
       doc_->Dispose(art);
-      return;
+      return nullptr;
     }
     Affine m = ctm * toUser;
     // SVG corner (r, c) is node (c, R - r).
@@ -523,21 +606,10 @@ class Importer {
         Piece& p = mesh.columns[i][j];
         p.out = s.p[2], p.in = s.p[1];
       }
+    return art;
   }
 
   // --- images --------------------------------------------------------------------
-
-  struct ByteReader {
-    const std::vector<uint8_t>* bytes;
-    size_t at;
-  };
-  static cairo_status_t ReadBytes(void* closure, unsigned char* data, unsigned int length) {
-    auto* r = static_cast<ByteReader*>(closure);
-    if (r->at + length > r->bytes->size()) return CAIRO_STATUS_READ_ERROR;
-    std::memcpy(data, r->bytes->data() + r->at, length);
-    r->at += length;
-    return CAIRO_STATUS_SUCCESS;
-  }
 
   void Image(const xmlNode* node, Art* parent, const Affine& ctm) {
     std::string href = Trim(Attr(node, "href"));
@@ -549,36 +621,23 @@ class Importer {
     std::string text;
     for (char ch : href.substr(prefix.size()))
       if (!std::isspace(static_cast<unsigned char>(ch))) text += ch;
-    std::vector<uint8_t> png;
+    std::vector<uint8_t> bytes;
     size_t badAt = 0;
-    bool ok = Base64Decode(text, &png, &badAt);
-    ByteReader reader{&png, 0};
-    cairo_surface_t* s = ok ? cairo_image_surface_create_from_png_stream(ReadBytes, &reader) : nullptr;
-    if (!s || cairo_surface_status(s) != CAIRO_STATUS_SUCCESS ||
-        (cairo_image_surface_get_format(s) != CAIRO_FORMAT_ARGB32 &&
-         cairo_image_surface_get_format(s) != CAIRO_FORMAT_RGB24)) {
-      if (s) cairo_surface_destroy(s);
-      Warn(Where(node) + ": the embedded PNG is not readable; skipped");
+    PngPixels png;
+    std::string why;
+    if (!Base64Decode(text, &bytes, &badAt)) {
+      Warn(Where(node) + ": the embedded PNG is not valid base64; skipped");
       return;
     }
-    int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
-    bool hasAlpha = cairo_image_surface_get_format(s) == CAIRO_FORMAT_ARGB32;
-    const unsigned char* data = cairo_image_surface_get_data(s);
-    int stride = cairo_image_surface_get_stride(s);
+    // The same reader and pixel budget as a placed PNG file.
+    if (!ReadPngBytes(bytes.data(), bytes.size(), Where(node) + ": the embedded PNG", &png, &why)) {
+      Warn(why + "; skipped");
+      return;
+    }
+    const int w = png.width, h = png.height;
     Raster r;
-    r.width = w, r.height = h, r.space = kSpaceRgb, r.alpha = hasAlpha;
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
-        uint32_t px;
-        std::memcpy(&px, data + size_t(y) * stride + size_t(x) * 4, 4);
-        int a = hasAlpha ? int(px >> 24) : 255;
-        for (int shift : {16, 8, 0}) {
-          int v = int(px >> shift & 0xff);
-          r.pixels.push_back(uint8_t(a > 0 ? std::min(255, (v * 255 + a / 2) / a) : 0));
-        }
-        if (hasAlpha) r.pixels.push_back(uint8_t(a));
-      }
-    cairo_surface_destroy(s);
+    r.width = w, r.height = h, r.space = png.space, r.alpha = png.alpha;
+    r.pixels = std::move(png.pixels);
     double x = 0, y = 0, sw = w, sh = h;
     if (HasAttr(node, "x")) ParseLength(Attr(node, "x"), &x);
     if (HasAttr(node, "y")) ParseLength(Attr(node, "y"), &y);
@@ -588,11 +647,42 @@ class Importer {
     Affine m = ctm * Affine{sw / w, 0, 0, -sh / h, x, y};
     double matrix[6] = {m.a, m.b, m.c, m.d, m.e, m.f};
     Art* art = doc_->Append(parent, kRaster);
-    art->name = Attr(node, "id");
+    art->name = NameOf(node);
     art->raster = r;
     std::copy(matrix, matrix + 6, art->raster.matrix);
   }
 };
+
+// Whether every number of the art fits the document file, whose values cross
+// the boundary in single precision.
+bool Fits(double v) { return std::isfinite(v) && std::fabs(v) <= double(std::numeric_limits<float>::max()); }
+bool Fits(Pt p) { return Fits(p.x) && Fits(p.y); }
+bool FitsTheFile(const Art& art) {
+  if (!Fits(art.style.width)) return false;
+  switch (art.type) {
+    case kPath:
+      for (const PathAnchor& a : art.path.anchors)
+        if (!Fits(a.at) || !Fits(a.in) || !Fits(a.out)) return false;
+      return true;
+    case kRaster:
+      return std::all_of(art.raster.matrix, art.raster.matrix + 6, [](double v) { return Fits(v); });
+    case kMesh: {
+      const Mesh& m = art.mesh;
+      for (VertexId v = m.FirstVertex(); v != kNoVertex; v = m.NextVertex(v))
+        if (!Fits(m.vertices[v].at)) return false;
+      for (const auto* lines : {&m.rows, &m.columns})
+        for (const auto& line : *lines)
+          for (const Piece& piece : line) {
+            if (!Fits(piece.in) || !Fits(piece.out)) return false;
+            for (const PieceAnchor& a : piece.points)
+              if (!Fits(a.at) || !Fits(a.in) || !Fits(a.out)) return false;
+          }
+      return true;
+    }
+    default:
+      return true;
+  }
+}
 
 }  // namespace
 
@@ -613,8 +703,18 @@ bool ImportSvgText(const std::string& text, Document* doc, std::vector<std::stri
     *error = "the root element is not svg";
     return false;
   }
+  const size_t before = doc->pool.size();
   Importer importer(doc, warnings);
   importer.Run(root);
+  // An element placed beyond what the file can hold is left out on its own,
+  // so that the rest of the picture imports and saves.
+  for (size_t k = before; k < doc->pool.size(); ++k) {
+    Art& art = *doc->pool[k];
+    if (!art.alive || FitsTheFile(art)) continue;
+    warnings->push_back((art.name.empty() ? std::string("an element") : "\"" + art.name + "\"") +
+                        ": coordinates beyond the range of the document file; skipped");
+    doc->Dispose(&art);
+  }
   return true;
 }
 

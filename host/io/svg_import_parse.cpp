@@ -131,6 +131,13 @@ void ArcToCubics(Pt p0, double rx, double ry, double phiDegrees, bool large, boo
   Pt centre{cs * cxp - sn * cyp + (p0.x + p1.x) / 2, sn * cxp + cs * cyp + (p0.y + p1.y) / 2};
   Pt u{(x1 - cxp) / rx, (y1 - cyp) / ry}, v{(-x1 - cxp) / rx, (-y1 - cyp) / ry};
   double theta = Angle(Pt{1, 0}, u), delta = Angle(u, v);
+  // Radii or angles beyond double range (1e200 squared, an infinite angle)
+  // leave no ellipse to follow: the arc is drawn as its chord.
+  if (!std::isfinite(theta) || !std::isfinite(delta) || !std::isfinite(centre.x) || !std::isfinite(centre.y) ||
+      !std::isfinite(cs) || !std::isfinite(sn)) {
+    out->push_back(Line(p0, p1));
+    return;
+  }
   if (!sweep && delta > 0) delta -= 2 * M_PI;
   if (sweep && delta < 0) delta += 2 * M_PI;
   int n = std::max(1, int(std::ceil(std::abs(delta) / (M_PI / 2) - 1e-9)));

@@ -147,7 +147,10 @@ const MkBasicSuite* Host::Basic() const { return &kBasic; }
 std::map<std::string, int> Host::LiveHandles() const { return handles_->Live(); }
 int Host::LiveHandleCount() const { return handles_->LiveCount(); }
 
-void Host::RefuseSuite(const std::string& name, MkErr code) { refused_[name] = code; }
+void Host::RefuseSuite(const std::string& name, MkErr code) {
+  // A refusal must fail: code 0 would report success with no table.
+  refused_[name] = code == kMkNoErr ? kHostRefusedErr : code;
+}
 
 void Host::RefuseSuiteFromEnvironment() {
   const char* env = std::getenv("MKHOST_REFUSE_SUITE");
@@ -195,15 +198,20 @@ MkErr Host::ReleaseSuite(const char* name, int32_t version) {
 }
 
 bool Host::Click(const std::string& dialogName, int32_t itemId, uint32_t modifiers) {
+  clickFailure_.clear();
   try {
     return adm_->Click(dialogName, itemId, modifiers);
+  } catch (const std::exception& e) {
+    clickFailure_ = std::string("the click failed: ") + e.what();
   } catch (...) {
-    adm_->modifiers = 0;
-    return false;
+    clickFailure_ = "the click failed";
   }
+  adm_->modifiers = 0;
+  return false;
 }
 
 std::string Host::ClickRefusal(const std::string& dialogName) const {
+  if (!clickFailure_.empty()) return clickFailure_;
   const adm::Dialog* d = adm_->DialogByName(dialogName);
   if (!d) return "the palette is not open: the plug-in did not create it";
   if (!d->visible) return "the palette is hidden: show it with the menu item first";

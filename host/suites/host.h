@@ -46,7 +46,8 @@ class Host {
   std::map<std::string, int> LiveHandles() const;
   int LiveHandleCount() const;
 
-  // Makes AcquireSuite refuse a suite by name (any version) with code.
+  // Makes AcquireSuite refuse a suite by name (any version) with code
+  // (kHostRefusedErr when code is kMkNoErr).
   void RefuseSuite(const std::string& name, MkErr code);
   // Reads MKHOST_REFUSE_SUITE=NAME[:CODE] (CODE decimal or four characters).
   void RefuseSuiteFromEnvironment();
@@ -59,7 +60,7 @@ class Host {
   // state of the click (kMkAltKey | kMkCtrlKey): the host calls the item's
   // notify procedure with a user-changed notifier, or its default handling
   // when it has none. False when no such dialog or item exists, or the
-  // dialog is hidden (ClickRefusal says which).
+  // dialog is hidden, or when the click threw (ClickRefusal says which).
   bool Click(const std::string& dialogName, int32_t itemId, uint32_t modifiers);
   std::string ClickRefusal(const std::string& dialogName) const;
   // Alerts and modal dialogs as "dialog: TITLE: TEXT" lines, in order.
@@ -81,6 +82,7 @@ class Host {
   std::unique_ptr<Handles> handles_;
   std::unique_ptr<ArtRegistry> arts_;
   std::map<std::string, int> acquired_;
+  std::string clickFailure_;  // why the last click threw; empty when it did not
 };
 
 namespace detail {

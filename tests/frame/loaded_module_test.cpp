@@ -1,5 +1,6 @@
 // The built plug-in module loaded through dlopen, driven through the whole
 // sequence with an unload and reload between messages.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -49,6 +50,48 @@ TEST_F(LoadedModule, SurvivesAnUnloadBetweenStartUpAndTheNotification) {
   EXPECT_TRUE(host.Adm().blocks.empty());
   EXPECT_FALSE(module.HeldLoaded(host));
   EXPECT_EQ(host.Adm().prefs.Integer("MeshKneaderButtonsDialog", "kADM_DPDockCodeStr"), 7168);
+}
+
+TEST_F(LoadedModule, ClosingThePaletteLetsTheModuleReallyUnloadAndKeepsItsState) {
+  host.Adm().resources = nullptr;
+  mkh::Module module;
+  std::string why;
+  ASSERT_TRUE(module.Load(MK_PLUGIN_PATH, &why)) << why;
+  ASSERT_EQ(module.Start(host), kMkNoErr);
+  void* globals = module.Globals();
+  mkh::adm::Dialog* palette = host.Adm().DialogByName("MeshKneaderButtonsDialog");
+  ASSERT_NE(palette, nullptr);
+  ASSERT_TRUE(module.HeldLoaded(host));
+
+  // Closed for good: the palette writes its place and lets go of the module.
+  host.Adm().DestroyDialog(palette);
+  EXPECT_EQ(host.Adm().DialogByName("MeshKneaderButtonsDialog"), nullptr);
+  EXPECT_FALSE(module.HeldLoaded(host));
+  EXPECT_EQ(host.Adm().prefs.Integer("MeshKneaderButtonsDialog", "kADM_DPDockCodeStr"), 7168);
+  EXPECT_TRUE(host.AcquiredSuites().empty());
+
+  bool unloaded = false;
+  ASSERT_TRUE(module.UnloadAndReload(host, &unloaded, &why)) << why;
+  ASSERT_TRUE(unloaded);
+  EXPECT_EQ(module.Globals(), globals) << "the globals block lives across the reload";
+
+  // The reloaded module is a fresh copy that finds its state in the globals:
+  // its menu item is still the one it added, and its messages still work.
+  MkMenuItemRef item = module.MenuItem(host);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(module.MenuUpdate(host, item), kMkNoErr);
+  EXPECT_EQ(module.Send(host, kMkInterfaceCaller, kMkAboutSelector), kMkNoErr);
+  EXPECT_EQ(host.Log().size(), 1u);
+  ExpectNoLiveHandles();
+  EXPECT_EQ(module.Shutdown(host), kMkNoErr);
+  EXPECT_TRUE(host.Adm().blocks.empty());
+
+  // Nothing in the module keeps it mapped once it is closed: an unload is a
+  // real one.
+  module.Unload();
+  void* still = dlopen(MK_PLUGIN_PATH, RTLD_NOW | RTLD_NOLOAD);
+  EXPECT_EQ(still, nullptr) << "the module stays mapped after dlclose";
+  if (still) dlclose(still);
 }
 
 }  // namespace

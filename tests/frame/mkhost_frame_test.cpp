@@ -72,6 +72,18 @@ TEST_F(Mkhost, AScriptRunsClicksMenuAboutAndReloadInOneSession) {
   EXPECT_NE(prefs.find("\"kADM_DPVisibleStr\": false"), std::string::npos) << prefs;
 }
 
+TEST_F(Mkhost, AScriptThatClosesThePaletteReloadsThePluginForReal) {
+  Outcome r = Run("run " + Script("click filter-selection\nclose\nreload\nabout\nclick filter-selection\n") + " " +
+                  P("doc.json") + " -o " + P("out.json"));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err.find("holds itself loaded"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("dialog: About This Plug-in: "), std::string::npos) << "the reloaded plug-in answers: " << r.err;
+  EXPECT_NE(r.err.find("line 5: the palette is not open"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(P("out.json"))) << "a failed script writes nothing";
+  const std::string prefs = Slurp(P("prefs.json"));
+  EXPECT_NE(prefs.find("kADM_DPDockCodeStr"), std::string::npos) << "closing stores the palette's place: " << prefs;
+}
+
 TEST_F(Mkhost, AHiddenPaletteCannotBeClicked) {
   const std::string before = Slurp(P("doc.json"));
   Outcome r = Run("run " + Script("menu\nclick filter-selection\n") + " " + P("doc.json"));

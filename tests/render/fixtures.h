@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -68,6 +69,16 @@ inline void AddKnotsAndVertex(mkh::Mesh* mesh) {
   mesh->Reindex();
 }
 
+// Folds a mesh of at least 2 x 2 cells: node (1, 1) moves below the bottom
+// border, so its cells' surface reaches outside the outline. Returns where it
+// went.
+inline Pt FoldOut(mkh::Mesh* mesh) {
+  mkh::Vertex& v = mesh->vertices[mesh->Node(1, 1)];
+  Pt bottom = mesh->vertices[mesh->Node(1, 0)].at;
+  v.at = Pt{v.at.x + 1, bottom.y - 6};
+  return v.at;
+}
+
 // A picture of 8-bit channels read from a cairo image surface.
 struct Pixel {
   int r, g, b, a;
@@ -88,6 +99,74 @@ inline double MeanDifference(cairo_surface_t* a, cairo_surface_t* b) {
       sum += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
     }
   return sum / (3.0 * w * h);
+}
+
+// Other renderers may leave the page transparent; lays a picture over white
+// as ours is.
+inline void OverWhite(cairo_surface_t* s) {
+  cairo_surface_t* white = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cairo_image_surface_get_width(s),
+                                                      cairo_image_surface_get_height(s));
+  cairo_t* cr = cairo_create(white);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+  cairo_set_source_surface(cr, s, 0, 0);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  cr = cairo_create(s);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_surface(cr, white, 0, 0);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_destroy(white);
+  cairo_surface_flush(s);
+}
+
+// The mean difference over pixels whose 3 x 3 neighbourhood in `ours` holds
+// no white background: the inside of the mesh, away from its outline.
+inline double MeanDifferenceInside(cairo_surface_t* ours, cairo_surface_t* theirs) {
+  int w = cairo_image_surface_get_width(ours), h = cairo_image_surface_get_height(ours);
+  double sum = 0;
+  long count = 0;
+  for (int y = 1; y + 1 < h; ++y)
+    for (int x = 1; x + 1 < w; ++x) {
+      bool inside = true;
+      for (int dy = -1; dy <= 1 && inside; ++dy)
+        for (int dx = -1; dx <= 1 && inside; ++dx) {
+          Pixel p = At(ours, x + dx, y + dy);
+          inside = !(p.r > 250 && p.g > 250 && p.b > 250);
+        }
+      if (!inside) continue;
+      Pixel p = At(ours, x, y), q = At(theirs, x, y);
+      sum += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
+      ++count;
+    }
+  return count ? sum / (3.0 * count) : 255;
+}
+
+// A picture read from a PNG file (null when it cannot be read), laid over
+// white; the caller destroys it.
+inline cairo_surface_t* ReadPicture(const std::string& path) {
+  cairo_surface_t* s = cairo_image_surface_create_from_png(path.c_str());
+  if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(s);
+    return nullptr;
+  }
+  if (cairo_image_surface_get_format(s) != CAIRO_FORMAT_ARGB32) {
+    cairo_surface_t* argb = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cairo_image_surface_get_width(s),
+                                                       cairo_image_surface_get_height(s));
+    cairo_t* cr = cairo_create(argb);
+    cairo_set_source_surface(cr, s, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_destroy(s);
+    s = argb;
+  }
+  OverWhite(s);
+  return s;
+}
+
+inline bool OnPath(const char* program) {
+  return std::system(("command -v " + std::string(program) + " >/dev/null 2>&1").c_str()) == 0;
 }
 
 }  // namespace mkrender

@@ -283,3 +283,55 @@ TEST(RenderArt, PlacesPathsCompoundsAndRasters) {
 }
 
 }  // namespace
+
+namespace {
+
+// Handles far from their nodes fold every patch onto a sliver that costs the
+// mesh rasteriser as much as a patch over the whole picture: such a mesh is
+// drawn with its handles drawn towards their chords until the work fits; a
+// regular one is left exactly as it is.
+TEST(RasterWork, DegenerateHandlesAreBoundedAndRegularMeshesUntouched) {
+  auto grid = [](mkh::Mesh* m, int n, bool degenerate) {
+    m->InitGrid(n, n);
+    if (!degenerate) return;
+    for (auto* lines : {&m->rows, &m->columns})
+      for (auto& line : *lines)
+        for (mkh::Piece& p : line) p.out = p.in = Pt{0, 0};
+  };
+  cairo_matrix_t toDevice;
+  cairo_matrix_init_scale(&toDevice, 0.2, -0.2);  // 40 x 40 cells of 10 units on 80 px
+  const double pixels = 80.0 * 80.0;
+  const double kBudgetPerPixel = 8, kBudgetPerPatch = 256;  // as render.cpp says
+
+  mkh::Mesh regular;
+  grid(&regular, 40, false);
+  std::vector<mkh::SubPatch> patches = mkh::MeshSubPatches(regular);
+  const std::vector<mkh::SubPatch> before = patches;
+  EXPECT_EQ(mkh::BoundRasterWork(&patches, toDevice, pixels), 1.0);
+  for (size_t k = 0; k < patches.size(); ++k) EXPECT_PT_NEAR(patches[k].south.p[1], before[k].south.p[1], 0);
+
+  mkh::Mesh folded;
+  grid(&folded, 40, true);
+  patches = mkh::MeshSubPatches(folded);
+  double t = mkh::BoundRasterWork(&patches, toDevice, pixels);
+  EXPECT_GT(t, 0.0);
+  EXPECT_LT(t, 1.0);
+  // The work left is within the budget, measured as the rasteriser pays it.
+  double work = 0;
+  auto length = [&](const mkh::Cubic& c) {
+    double l = 0;
+    for (int k = 0; k < 3; ++k) l += 0.2 * mkh::Length(c.p[k + 1] - c.p[k]);
+    return l;
+  };
+  for (const mkh::SubPatch& s : patches)
+    work += (std::max(length(s.south), length(s.north)) + 1) * (std::max(length(s.west), length(s.east)) + 1);
+  EXPECT_LE(work, kBudgetPerPixel * pixels + kBudgetPerPatch * double(patches.size()) + 1e-6);
+  // Neighbouring cells still share their sides bit for bit: no seam.
+  for (int j = 0; j < 40; ++j)
+    for (int i = 0; i + 1 < 40; ++i) {
+      const mkh::SubPatch &a = patches[size_t(j) * 40 + i], &b = patches[size_t(j) * 40 + i + 1];
+      for (int k = 0; k < 4; ++k) EXPECT_PT_NEAR(a.east.p[k], b.west.p[k], 0);
+    }
+}
+
+}  // namespace

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <random>
+#include <set>
 #include <sstream>
 
 #include <sys/wait.h>
@@ -153,7 +154,9 @@ TEST(SvgImport, ReadsInkscapeMeshNotations) {
        {"path='l 10,0' style='stop-color:#f00'", "path='L 10,10' style='stop-color:#0f0'",
         "path='l -10,0' style='stop-color:#00f'", "path='L 0,0' style='stop-color:#fff'"},
        {0, -10}, {10, 0}, {1, 1, 1}},
-      {"gradientTransform", user + " gradientTransform='translate(5,2) scale(2)'", rect,
+      // The shape covers the moved mesh, so nothing of it is clipped.
+      {"gradientTransform", user + " gradientTransform='translate(5,2) scale(2)'",
+       "x='5' y='2' width='20' height='20'",
        {"path='l 10,0' style='stop-color:#f00'", "path='l 0,10' style='stop-color:#0f0'",
         "path='l -10,0' style='stop-color:#00f'", "path='l 0,-10' style='stop-color:#000'"},
        {5, -22}, {25, -2}, {0, 0, 0}},
@@ -402,6 +405,132 @@ TEST_F(VisualCommands, ExitStatusesAndMessages) {
     }
   }
   EXPECT_FALSE(std::filesystem::exists(dir + "never.mkd.json"));
+}
+
+}  // namespace
+
+namespace {
+
+// --- names, the fallback picture and import warnings --------------------------------
+
+TEST(SvgNames, ArtNamesBecomeUniqueXmlIdsAndComeBack) {
+  mkh::Document doc;
+  const std::vector<std::string> names = {"left mesh", "left mesh", "3 <&> \"quoted\"", "", "caf\xc3\xa9"};
+  for (const std::string& name : names) {
+    mkh::Art* art = doc.Append(nullptr, mkh::kMesh);
+    BentMesh(&art->mesh, 2, 2, Bytes);
+    art->name = name;
+  }
+  mkh::Art* path = doc.Append(nullptr, mkh::kPath);
+  path->name = "outline";
+  path->path.anchors = {{Pt{0, 0}, Pt{0, 0}, Pt{0, 0}, true, false}, {Pt{5, 5}, Pt{5, 5}, Pt{5, 5}, true, false}};
+  mkh::Art* group = doc.Append(nullptr, mkh::kGroup);
+  group->name = "a group";
+  mkh::Art* inner = doc.Append(group, mkh::kPath);
+  inner->path.anchors = path->path.anchors;
+  const std::string svg = Export(doc);
+  // Every id is an XML name and appears once.
+  std::set<std::string> ids;
+  for (size_t at = svg.find(" id=\""); at != std::string::npos; at = svg.find(" id=\"", at + 1)) {
+    size_t b = at + 5, e = svg.find('"', b);
+    std::string id = svg.substr(b, e - b);
+    EXPECT_TRUE(ids.insert(id).second) << "id " << id << " twice";
+    EXPECT_TRUE(std::isalpha(static_cast<unsigned char>(id[0])) || id[0] == '_') << id;
+    EXPECT_EQ(id.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_."),
+              std::string::npos)
+        << id;
+  }
+  EXPECT_TRUE(ids.count("left_mesh") && ids.count("left_mesh-2")) << svg.substr(0, 400);
+  Imported back = Import(svg);
+  ASSERT_TRUE(back.ok) << back.error;
+  EXPECT_EQ(back.warnings.size(), 0u) << back.Warnings();
+  // Art comes back in the same order with the same names, the fallback
+  // pictures not read as rasters.
+  ASSERT_EQ(back.doc->root.children.size(), doc.root.children.size());
+  for (size_t k = 0; k < doc.root.children.size(); ++k) {
+    EXPECT_EQ(back.doc->root.children[k]->type, doc.root.children[k]->type) << k;
+    EXPECT_EQ(back.doc->root.children[k]->name, doc.root.children[k]->name) << k;
+  }
+}
+
+TEST(SvgFallback, EachMeshHasItsPictureUnlessAskedNot) {
+  mkh::Document doc;
+  for (int k = 0; k < 2; ++k) BentMesh(&doc.Append(nullptr, mkh::kMesh)->mesh, 3, 2, Ramp);
+  mkh::View view;
+  int w, h;
+  std::string with = Export(doc, &view, &w, &h);
+  auto count = [](const std::string& s, const std::string& what) {
+    int n = 0;
+    for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count(with, "class=\"mesh-fallback\""), 2);
+  EXPECT_EQ(count(with, "<meshgradient"), 2);
+  EXPECT_EQ(with.find("<script"), std::string::npos);
+  mkh::SvgOptions plain;
+  plain.fallback = false;
+  std::string without = mkh::DocumentToSvg(doc, view, w, h, plain);
+  EXPECT_EQ(count(without, "mesh-fallback"), 0);
+  EXPECT_EQ(count(without, "<meshgradient"), 2);
+  // The picture's resolution follows the option: twice the dpi, about four
+  // times the pixels.
+  mkh::SvgOptions fine;
+  fine.fallbackDpi = 192;
+  std::string sharper = mkh::DocumentToSvg(doc, view, w, h, fine);
+  EXPECT_GT(sharper.size() - without.size(), 2 * (with.size() - without.size()));
+}
+
+struct ImportWarningCase {
+  const char* name;
+  std::string gradientAttributes, shape;
+  const char* says;  // in the one warning expected, with the element's id
+  const char* id;
+};
+
+TEST(SvgImport, WarnsOnceForEachEffectItCannotKeep) {
+  // A 10 x 10 mesh at the origin.
+  auto svg = [](const ImportWarningCase& c) {
+    return "<svg xmlns='http://www.w3.org/2000/svg'><defs><clipPath id='cp'><rect width='5' height='5'/></clipPath>"
+           "<meshgradient id='g' gradientUnits='userSpaceOnUse' x='0' y='0' " +
+           c.gradientAttributes +
+           "><meshrow><meshpatch><stop path='l 10,0' stop-color='red'/><stop path='l 0,10' stop-color='red'/>"
+           "<stop path='l -10,0' stop-color='blue'/><stop path='l 0,-10' stop-color='blue'/></meshpatch></meshrow>"
+           "</meshgradient></defs>" +
+           c.shape + "</svg>";
+  };
+  const std::string square = "d='M 0,0 H 10 V 10 H 0 Z'";
+  const ImportWarningCase cases[] = {
+      {"bicubic smoothing", "type='bicubic'", "<path id='s' " + square + " fill='url(#g)'/>", "bicubic", "'g'"},
+      {"a star clips the mesh", "",
+       "<path id='star' d='M 5,0 L 6,4 10,5 6,6 5,10 4,6 0,5 4,4 Z' fill='url(#g)'/>", "clips the mesh", "'star'"},
+      {"clip-path", "", "<path id='s' " + square + " fill='url(#g)' clip-path='url(#cp)'/>", "clip-path", "'s'"},
+      {"opacity in style", "", "<path id='s' " + square + " style='fill:url(#g);opacity:0.5'/>", "opacity 0.5",
+       "'s'"},
+      {"fill-opacity on a plain shape", "", "<rect id='r' width='3' height='3' fill='red' fill-opacity='0.25'/>",
+       "fill-opacity", "'r'"},
+      {"a mask on a group", "", "<g id='grp' mask='url(#m)'><path " + square + " fill='url(#g)'/></g>", "mask",
+       "'grp'"},
+      {"a filter", "", "<path id='s' " + square + " fill='url(#g)' filter='url(#blur)'/>", "filter", "'s'"},
+  };
+  for (const ImportWarningCase& c : cases) {
+    Imported r = Import(svg(c));
+    ASSERT_TRUE(r.ok) << c.name << ": " << r.error;
+    ASSERT_EQ(r.warnings.size(), 1u) << c.name << ": " << r.Warnings();
+    EXPECT_NE(r.warnings[0].find(c.says), std::string::npos) << c.name << ": " << r.warnings[0];
+    EXPECT_NE(r.warnings[0].find(c.id), std::string::npos) << c.name << ": " << r.warnings[0];
+  }
+  // The mesh's own outline, a larger shape, opacity 1 and clip-path none are
+  // carried exactly: no warning.
+  const ImportWarningCase exact[] = {
+      {"its outline", "", "<path id='s' " + square + " fill='url(#g)' opacity='1' clip-path='none'/>", "", ""},
+      {"a larger circle", "", "<circle id='c' cx='5' cy='5' r='8' fill='url(#g)'/>", "", ""},
+  };
+  for (const ImportWarningCase& c : exact) {
+    Imported r = Import(svg(c));
+    ASSERT_TRUE(r.ok) << c.name << ": " << r.error;
+    EXPECT_EQ(r.warnings.size(), 0u) << c.name << ": " << r.Warnings();
+    EXPECT_EQ(Meshes(*r.doc).size(), 1u) << c.name;
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The dialog manager stand-in: the palette template, clicks and modifiers,
 // modal dialogs, stale references.
+#include <stdexcept>
 #include <vector>
 
 #include "adm/adm.h"
@@ -51,6 +52,9 @@ MkErr OnModalInit(MkDialogRef dialog) {
 
 void OnDestroy(MkDialogRef) { ++gSeen->destroys; }
 
+// Stands for a host call that runs out of memory in the middle of a click.
+void ThrowingNotify(MkItemRef, MkNotifierRef) { throw std::runtime_error("out of memory"); }
+
 class AdmTest : public mktest::SuitesTest {
  protected:
   void SetUp() override {
@@ -90,6 +94,22 @@ TEST_F(AdmTest, PaletteTemplateHoldsThirtySixButtonsInSixRows) {
   MkPluginRef plugin = nullptr;
   ASSERT_EQ(gDialog->DialogGetPlugin(d, &plugin), kMkNoErr);
   EXPECT_EQ(plugin, self);
+}
+
+TEST_F(AdmTest, AClickThatThrowsIsReportedAsFailedNotAsAMissingButton) {
+  MkDialogRef d = nullptr;
+  ASSERT_EQ(gDialog->DialogCreate(self, "MeshKneaderButtonsDialog", 16107, 3, OnInit, nullptr, 0, &d), kMkNoErr);
+  MkItemRef item = nullptr;
+  ASSERT_EQ(gDialog->DialogGetItem(d, 1009, &item), kMkNoErr);
+  ASSERT_EQ(gItem->ItemSetNotifyProc(item, ThrowingNotify), kMkNoErr);
+  EXPECT_FALSE(host.Click("MeshKneaderButtonsDialog", 1009, kMkAltKey));
+  EXPECT_EQ(host.ClickRefusal("MeshKneaderButtonsDialog"), "the click failed: out of memory");
+  uint32_t after = 0xFFFF;
+  ASSERT_EQ(gTracker->TrackerGetModifiers(nullptr, &after), kMkNoErr);
+  EXPECT_EQ(after, 0u);
+  // The next click starts afresh.
+  EXPECT_FALSE(host.Click("MeshKneaderButtonsDialog", 999, 0));
+  EXPECT_EQ(host.ClickRefusal("MeshKneaderButtonsDialog"), "the palette has no such button");
 }
 
 TEST_F(AdmTest, ClickCallsTheNotifyProcWithTheClicksModifiers) {

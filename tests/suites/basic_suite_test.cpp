@@ -82,6 +82,8 @@ const Refusal kRefusals[] = {
     {"four characters", "AI Mesh Segment Suite:SEGM", kMkMeshSegmentSuite, kMkMeshSegmentSuiteVersion,
      MK_FOURCC('S', 'E', 'G', 'M')},
     {"no code", "ADM Basic Suite", kMkADMBasicSuite, kMkADMBasicSuiteVersion, mkh::kHostRefusedErr},
+    // 0 is success: a refusal with it would hand out a null table as bound.
+    {"zero code", "AI Preference Suite:0", kMkPreferenceSuite, kMkPreferenceSuiteVersion, mkh::kHostRefusedErr},
 };
 
 TEST(BasicSuite, RefusesWhatItDoesNotHaveOrIsToldToRefuse) {

@@ -283,6 +283,7 @@ TEST_F(WorkbenchEdit, RefusedRequestsChangeNothing) {
       {"/api/click", R"({"button": 1e400})"},
       {"/api/select", "{\"x\": 1, \"y\": \"\xff\xfe\"}"},
       {"/api/move", R"({"dx": 1})"},
+      {"/api/move", R"({"dx": 1e300, "dy": 0})"},
       {"/api/move", R"({"dx": 1, "dy": 1, "uid": 1e400, "ref": "n:0,0"})"},
       {"/api/handle", R"({"uid": )" + std::to_string(uid) + R"(, "ref": "n:1,1", "side": "+i", "at": [1]})"},
       {"/api/new", R"({"rows": 0, "columns": 2})"},
