@@ -202,6 +202,7 @@ json Workbench::State::StateJson() {
           {"undoDepth", history.UndoDepth()},
           {"redoDepth", history.RedoDepth()},
           {"historyBytes", history.Bytes()},
+          {"handlesLeft", session->LiveHandles()},
           {"paletteOpen", palette != nullptr},
           {"paletteVisible", palette && palette->visible}};
 }

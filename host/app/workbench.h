@@ -24,7 +24,7 @@
 //   GET  /api/buttons          the palette's buttons: id, name, row, column,
 //                              picture, tooltip, bound
 //   GET  /api/picture/ID.png   a button picture
-//   GET  /api/download/document, /api/download/svg, /api/download/png?width=W
+//   GET  /api/download/document, /api/download/svg, /api/download/png, /api/download/pdf
 //   POST /api/click            {"button": ID or NAME, "alt": bool, "ctrl": bool}
 //   POST /api/select           a point, a rectangle, refs, all or clear
 //   POST /api/move, /api/handle, /api/color, /api/line/insert,

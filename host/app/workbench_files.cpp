@@ -7,8 +7,9 @@
 //   POST /api/save  {"force"}: to FILE, atomically; 409 {"conflict": true}
 //                   when FILE changed on disk since it was loaded or saved,
 //                   unless force.
-//   GET  /api/download/document | svg | png?width=W: the file as an
-//                   attachment named after the open file.
+//   GET  /api/download/document | svg | png | pdf (?width=&height=&view= as
+//                   for the picture): the file as an attachment named after
+//                   the open file.
 #include <cairo.h>
 
 #include <string>
@@ -146,6 +147,17 @@ void Workbench::State::FileRoutes() {
     cairo_surface_destroy(surface);
     if (png.empty()) throw ApiError{500, "cairo could not draw the document"};
     Attach(res, png, "image/png", name + ".png");
+  });
+  Get("/api/download/pdf", [this](const Request& req, Response& res) {
+    const ResolvedView v = ViewOfRequest(doc, req);
+    RenderRequest request;
+    request.hasView = true;
+    request.view = v.view;
+    request.width = v.width;
+    request.height = v.height;
+    std::string pdf, error;
+    if (!RenderPdf(doc, request, PictureOptions{}, &pdf, &error)) throw ApiError{500, error};
+    Attach(res, pdf, "application/pdf", name + ".pdf");
   });
 }
 

@@ -43,7 +43,9 @@ TEST(FastPng, ReadsBackExactly) {
     EXPECT_EQ(blue[2], 255);
     EXPECT_EQ(orange[0], 255);
     EXPECT_NEAR(orange[1], 153, 2);  // premultiplied samples lose a little
-    if (n == 4) EXPECT_NEAR(orange[3], 128, 1);
+    if (n == 4) {
+      EXPECT_NEAR(orange[3], 128, 1);
+    }
   }
   cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, 2, 2);
   EXPECT_EQ(FastPngBytes(mask), "");

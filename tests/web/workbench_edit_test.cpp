@@ -64,6 +64,17 @@ TEST_F(WorkbenchEdit, NewMeshIsOneUndoStepAndKeepsItsUid) {
   EXPECT_EQ(PointOf(mesh, "n:4,3")["color"], json::parse(R"({"rgb": [0, 1, 0]})"));
   EXPECT_EQ(mesh["pieces"].size(), size_t(4 * 4 + 3 * 5));
   EXPECT_EQ(GetJson("/api/state")["revision"], revision + 1);
+  // Beyond the number of points asked for, or outside the view: the mesh
+  // without its points.
+  for (const char* query : {"/api/scene?max=19", "/api/scene?view=100,100,200,200"}) {
+    SCOPED_TRACE(query);
+    const json scene = GetJson(query);
+    ASSERT_EQ(scene["art"].size(), 1u);
+    EXPECT_EQ(scene["art"][0]["uid"], uid);
+    EXPECT_FALSE(scene["art"][0].contains("points"));
+    EXPECT_EQ(scene["art"][0]["truncated"], std::string(query).find("max") != std::string::npos);
+  }
+  EXPECT_EQ(GetJson("/api/scene?max=20")["art"][0]["points"].size(), 20u);
 
   // The mesh before is deselected: only the new mesh is.
   const int64_t second = NewMesh(this);

@@ -136,6 +136,7 @@ TEST_F(WorkbenchFiles, DownloadsAreNamedAfterTheOpenFile) {
       {"/api/download/document", "application/json", "sample.mkd.json", "{"},
       {"/api/download/svg", "image/svg+xml", "sample.svg", "<"},
       {"/api/download/png?width=64", "image/png", "sample.png", "\x89PNG"},
+      {"/api/download/pdf?width=64", "application/pdf", "sample.pdf", "%PDF"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);

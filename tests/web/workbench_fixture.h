@@ -77,7 +77,11 @@ public:
   json Ok(const std::string& path, const json& body = json::object()) {
     auto r = Post(path, body);
     EXPECT_TRUE(r && r->status == 200) << path << " " << body.dump() << ": " << (r ? r->body : "no answer");
-    return r && r->status == 200 ? json::parse(r->body) : json::object();
+    if (!r || r->status != 200) return json::object();
+    json answer = json::parse(r->body);
+    // No request leaves a host handle alive.
+    EXPECT_EQ(answer["state"].value("handlesLeft", "?"), "") << path;
+    return answer;
   }
   // The status of a POST that must be refused with a reason.
   int Refused(const std::string& path, const json& body) {
