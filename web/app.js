@@ -5,7 +5,9 @@
 // last fetched, and fetches them again only when the revision changes.
 //
 // Changes are sent one at a time in the order they were made: a change made
-// while another is on its way waits in the queue, it is never dropped.
+// while another is on its way waits in the queue, it is never dropped. After
+// a change the page fetches the scene of only the art the change names (its
+// answer's "changed"), and the whole scene when it cannot tell.
 'use strict';
 
 const $ = (id) => document.getElementById(id);
@@ -25,7 +27,29 @@ const page = {
   refreshing: false,
   refreshAgain: false,
   refreshForced: false,
+  dirty: {all: true, uids: new Set()},  // what changed since the scene shown
+  previewed: [],  // uids of the art the change on its way was previewed on
 };
+
+// Notes what a change answer says it changed. A change that bumped the
+// revision without naming any art (art removed or restacked), or that names
+// nothing at all, makes the page fetch the whole scene.
+// The art a drag was drawn on is fetched again in any case.
+function noteChange(answer) {
+  const before = page.state && page.state.revision, after = answer.state && answer.state.revision;
+  if (!Array.isArray(answer.changed) || (!answer.changed.length && before !== after)) page.dirty.all = true;
+  else for (const uid of answer.changed) page.dirty.uids.add(uid);
+  for (const uid of page.previewed) page.dirty.uids.add(uid);
+  if (page.previewed.length) page.refreshForced = true;
+  page.previewed = [];
+}
+
+// The scene shown is out of date, whatever the revision says (a preview was
+// drawn on it, or the view changed).
+function invalidate() {
+  page.refreshForced = true;
+  page.dirty.all = true;
+}
 
 // --- talking to mkhost ------------------------------------------------------
 
@@ -52,6 +76,7 @@ async function api(path, body) {
   const type = response.headers.get('Content-Type') || '';
   const answer = type.startsWith('application/json') ? await response.json().catch(() => ({})) : {};
   if (answer.dialogs) showDialogs(answer.dialogs);
+  if (response.ok && body !== undefined) noteChange(answer);
   if (answer.state) applyState(answer.state);
   if (!response.ok) {
     const why = answer.error || (response.status === 413 ? 'the request is too large' : `${response.status} ${response.statusText}`);
@@ -80,6 +105,7 @@ function change(what, path, body, options = {}) {
   showPending();
   const run = async () => {
     try {
+      page.previewed = options.previewed || [];
       const answer = await api(path, body);
       if (!options.quiet) status(describe(what, answer));
       if (answer.handlesLeft) message(`host handles still alive after ${what}:${answer.handlesLeft}`, 'error');
@@ -90,7 +116,7 @@ function change(what, path, body, options = {}) {
         if (handled !== undefined) return handled;
       }
       refused(what, e.message);
-      page.refreshForced = true;  // a preview drawn for it is taken back
+      invalidate();  // a preview drawn for it is taken back
       return null;
     } finally {
       --page.waiting;
@@ -119,7 +145,7 @@ function describe(what, answer) {
 // Brings the scene and the picture up to the state's revision; one refresh
 // at a time, another one after it when something changed meanwhile.
 async function refresh(force = false) {
-  if (force) page.refreshForced = true;
+  if (force) invalidate();
   if (page.refreshing) {
     page.refreshAgain = true;
     return;
@@ -156,6 +182,8 @@ async function redraw() {
   if (v) params.set('view', [v.x0, v.y0, v.x1, v.y1].join(','));
   const sceneParams = new URLSearchParams({max: 20000});
   if (v) sceneParams.set('view', [v.x0, v.y0, v.x1, v.y1].join(','));
+  const dirty = page.dirty;
+  page.dirty = {all: false, uids: new Set()};
   const [picture, scene, state] = await Promise.all([
     fetch(`/api/render.png?${params}`).then(async (response) => {
       if (!response.ok) {
@@ -164,9 +192,10 @@ async function redraw() {
       }
       return {blob: await response.blob(), view: response.headers.get('X-Mk-View').split(' ').map(Number)};
     }),
-    api(`/api/scene?${sceneParams}`).catch((e) => {
+    fetchScene(sceneParams, dirty).catch((e) => {
+      page.dirty.all = true;
       status(`the mesh overlay cannot be drawn: ${e.message}`, true);
-      return {revision: page.state && page.state.revision, art: []};
+      return indexScene({revision: page.state && page.state.revision, art: []});
     }),
     page.state && page.state.revision !== undefined ? Promise.resolve(null) : api('/api/state'),
   ]);
@@ -175,7 +204,7 @@ async function redraw() {
   page.view = {x0, y0, x1, y1};
   page.viewSize = {width, height};
   page.fixedView = page.requestedView ? null : page.view;  // the view stays put while operations change the art
-  page.scene = indexScene(scene);
+  page.scene = scene;
   page.shownRevision = scene.revision !== undefined ? scene.revision : page.state && page.state.revision;
   document.body.dataset.revision = String(page.shownRevision);
   document.body.dataset.view = [x0, y0, x1, y1].join(' ');
@@ -189,6 +218,22 @@ async function redraw() {
   });
   drawMarks();
   sceneChanged();
+}
+
+// The scene with the art named in dirty fetched again, the rest kept; the
+// whole scene when anything else may have changed.
+async function fetchScene(params, dirty) {
+  const shown = page.scene ? new Set(page.scene.art.map((a) => a.uid)) : null;
+  const some = !dirty.all && shown && dirty.uids.size > 0 && [...dirty.uids].every((uid) => shown.has(uid));
+  if (some) {
+    const only = new URLSearchParams(params);
+    only.set('uids', [...dirty.uids].join(','));
+    const fresh = await api(`/api/scene?${only}`);
+    const byUid = new Map(fresh.art.map((a) => [a.uid, a]));
+    if ([...dirty.uids].every((uid) => byUid.has(uid)))  // none of them was removed
+      return indexScene({revision: fresh.revision, art: page.scene.art.map((a) => byUid.get(a.uid) || a)});
+  }
+  return indexScene(await api(`/api/scene?${params}`));
 }
 
 // --- state, messages, dialogs ---------------------------------------------

@@ -115,14 +115,15 @@ function release(g, event) {
     const {art, point} = g.target;
     if (dx === 0 && dy === 0) return;  // dragged back to where it started
     const what = `move ${g.moving.length > 1 ? `${g.moving.length} points` : describePoint(point)}`;
+    const previewed = [...new Set(g.moving.map((m) => m.art.uid))];
     if (g.moving.length === 1 && !isSelected(art, point))
-      change(what, '/api/move', {uid: art.uid, ref: point.ref, dx, dy});
+      change(what, '/api/move', {uid: art.uid, ref: point.ref, dx, dy}, {previewed});
     else
-      change(what, '/api/move', {dx, dy});
+      change(what, '/api/move', {dx, dy}, {previewed});
   } else if (g.kind === 'handle') {
     const {art, point, side} = g.target;
     change(`handle ${side} of ${describePoint(point)}${g.alt ? ' alone' : ''}`, '/api/handle',
-           {uid: art.uid, ref: point.ref, side, at: g.handleAt, alt: g.alt});
+           {uid: art.uid, ref: point.ref, side, at: g.handleAt, alt: g.alt}, {previewed: [art.uid]});
   }
 }
 

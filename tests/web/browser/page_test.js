@@ -484,6 +484,31 @@ async function knotsAndVertices(page, base) {
 
   for (let k = 0; k < 3; ++k) await key(page, 'Control+z');
   assert.deepEqual(mesh(await documentOf(base)).rows, mesh(before).rows, 'three undos take the drags back');
+
+  await partialScenes(page, base, map);
+}
+
+// After a change the page fetches the scene of the art the change names
+// only, and keeps the rest of what it shows.
+async function partialScenes(page, base, map) {
+  await page.locator('#new-mesh').click();
+  for (const [id, value] of [['#new-mesh-rows', 1], ['#new-mesh-columns', 1], ['#new-mesh-x0', 2], ['#new-mesh-y0', -4],
+                             ['#new-mesh-x1', 6], ['#new-mesh-y1', -1]])
+    await page.locator(id).fill(String(value));
+  await page.locator('#new-mesh-ok').click();
+  await key(page, 'Escape');  // the new mesh is no longer selected: the click below changes the other mesh only
+  const scenes = [];
+  const track = (r) => { if (r.url().includes('/api/scene')) scenes.push(new URL(r.url()).searchParams); };
+  page.on('request', track);
+  await page.mouse.click(...map.at([30, 20]));  // node (3, 2) of the first mesh
+  await settle(page);
+  page.off('request', track);
+  assert.ok(scenes.length > 0 && scenes.every((q) => q.has('uids')), `scenes fetched: ${scenes.join(' | ')}`);
+  const shown = await page.evaluate(() => meshes(page.scene).map((a) => [a.points.length, a.points.filter((p) => p.selected).length]));
+  assert.deepEqual(shown, [[4, 0], [14, 1]], 'the scene shown: both meshes, one point selected');
+  const doc = await documentOf(base);
+  assert.deepEqual(doc.art.map((a) => a.type), ['mesh', 'mesh']);
+  assert.equal(doc.art[1].nodes[2][3].selected, true);
 }
 
 // The wheel zooms about the cursor, the middle button pans, 0 fits again.
