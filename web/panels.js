@@ -157,6 +157,7 @@ function nameDownloads(name) {
   $('download-document').download = `${base}.mkd.json`;
   $('download-svg').download = `${base}.svg`;
   $('download-png').download = `${base}.png`;
+  $('download-pdf').download = `${base}.pdf`;
   const width = Math.min(4096, Math.max(800, Math.round(stageSize().width * 2)));
   $('download-png').href = `/api/download/png?width=${width}`;
 }

@@ -251,6 +251,16 @@ async function run(page, base) {
   near(rowPiece(saved, 1, 1).out, alone, tolerance, 'saved: the dragged handle end');
   assert.doesNotMatch(await page.locator('#file').getAttribute('class') || '', /modified/, 'saved, yet shown modified');
 
+  // The downloads are named after the open file; the document is the one shown.
+  for (const [id, name] of [['document', 'work.mkd.json'], ['svg', 'work.svg'], ['png', 'work.png'], ['pdf', 'work.pdf']]) {
+    await page.locator('#downloads summary').click();
+    const [download] = await Promise.all([page.waitForEvent('download'), page.locator(`#download-${id}`).click()]);
+    assert.equal(download.suggestedFilename(), name);
+    const bytes = fs.readFileSync(await download.path());
+    assert.ok(bytes.length > 0, `${name} is empty`);
+    if (id === 'document') assert.deepEqual(JSON.parse(bytes), await documentOf(base));
+  }
+
   // A colour typed for one selected node keeps the node's kind.
   await page.mouse.click(...map.at([70, 90]));
   await settle(page);
