@@ -496,7 +496,7 @@ void Workbench::State::Routes() {
     res.set_header("Cache-Control", "no-store");
     res.set_content(DocumentToJson(doc), "application/json");
   });
-  // ?view=X0,Y0,X1,Y1&max=N: see SceneJson.
+  // ?view=X0,Y0,X1,Y1&max=N&uids=U,U: see SceneJson.
   Get("/api/scene", [this](const Request& req, Response& res) {
     View view;
     const bool hasView = ViewParam(req, &view);
@@ -507,7 +507,23 @@ void Workbench::State::Routes() {
         throw ApiError{400, "max must be a whole number of points"};
       max = size_t(std::stoul(text));
     }
-    json scene = SceneJson(doc, [this](const Art* a) { return Uid(a); }, hasView ? &view : nullptr, max);
+    // ?uids=U,U,...: only that art (what a change answer listed).
+    std::vector<int64_t> only;
+    if (req.has_param("uids")) {
+      const std::string text = req.get_param_value("uids");
+      size_t at = 0;
+      while (at < text.size()) {
+        size_t end = text.find(',', at);
+        if (end == std::string::npos) end = text.size();
+        const std::string n = text.substr(at, end - at);
+        if (n.empty() || n.size() > 15 || n.find_first_not_of("0123456789") != std::string::npos)
+          throw ApiError{400, "uids must be uids separated by commas"};
+        only.push_back(std::stoll(n));
+        at = end + 1;
+      }
+    }
+    json scene = SceneJson(doc, [this](const Art* a) { return Uid(a); }, hasView ? &view : nullptr, max,
+                           req.has_param("uids") ? &only : nullptr);
     scene["revision"] = revision;
     SendJson(res, scene);
   });

@@ -1,5 +1,6 @@
 #include "workbench_scene.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -155,9 +156,10 @@ json ColorJson(const MkColor& c) {
   }
 }
 
-json SceneJson(Document& doc, const UidOf& uid, const View* view, size_t maxPoints) {
+json SceneJson(Document& doc, const UidOf& uid, const View* view, size_t maxPoints, const std::vector<int64_t>* only) {
   json art = json::array();
   for (Art* a : doc.All()) {
+    if (only && std::find(only->begin(), only->end(), uid(a)) == only->end()) continue;
     const Box bounds = ArtBounds(*a);
     json item = {{"uid", uid(a)},
                  {"type", TypeName(a->type)},

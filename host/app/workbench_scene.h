@@ -12,6 +12,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "document.h"
 #include "render.h"
@@ -48,6 +49,8 @@ constexpr size_t kDefaultScenePoints = 20000;
 // their points, handles and piece controls (unless they have more than
 // maxPoints points, or lie outside the view when one is given), paths with
 // their anchors.
-nlohmann::json SceneJson(Document& doc, const UidOf& uid, const View* view, size_t maxPoints);
+// only: when not null, just the art whose uid it holds.
+nlohmann::json SceneJson(Document& doc, const UidOf& uid, const View* view, size_t maxPoints,
+                         const std::vector<int64_t>* only = nullptr);
 
 }  // namespace mkh

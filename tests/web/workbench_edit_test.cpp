@@ -75,6 +75,12 @@ TEST_F(WorkbenchEdit, NewMeshIsOneUndoStepAndKeepsItsUid) {
     EXPECT_EQ(scene["art"][0]["truncated"], std::string(query).find("max") != std::string::npos);
   }
   EXPECT_EQ(GetJson("/api/scene?max=20")["art"][0]["points"].size(), 20u);
+  // Only the art a change listed.
+  const int64_t other = NewMesh(this);
+  const json only = GetJson("/api/scene?uids=" + std::to_string(other));
+  ASSERT_EQ(only["art"].size(), 1u);
+  EXPECT_EQ(only["art"][0]["uid"], other);
+  Ok("/api/undo");
 
   // The mesh before is deselected: only the new mesh is.
   const int64_t second = NewMesh(this);
