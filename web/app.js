@@ -161,6 +161,7 @@ async function refresh(force = false) {
       await redraw();
     } while (page.refreshAgain);
   } catch (e) {
+    page.dirty.all = true;  // what the failed redraw was to fetch is still to be fetched
     status(`cannot show the document: ${e.message}`, true);
   } finally {
     page.refreshing = false;

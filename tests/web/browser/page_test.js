@@ -1,8 +1,12 @@
 // The workbench page in Chromium, driven with real mouse and keyboard events
 // through Playwright: a new 4 × 3 mesh, a box selection, drags of nodes and
 // of handle ends, a colour, a grid line inserted and deleted, undo and redo
-// of each, Save, and a malformed upload refused. Every state is checked in
-// the document the server holds (or the file it saved) and photographed.
+// of each, Save and the downloads, a malformed upload refused, a drag ending
+// outside the canvas, the hidden palette, queued clicks, nudges, the
+// eyedropper, Save over a file changed on disk, an SVG with warnings and a
+// mesh from its path, zoom and pan, knots and non-node vertices, and scenes
+// fetched for the changed art only. Every state is checked in the document
+// the server holds (or the file it saved) and photographed.
 //
 // Environment: MKHOST (the mkhost to serve with), MK_OUT (a scratch folder of
 // the build tree), MK_CHROMIUM (optional: the browser, else chromium on PATH).
