@@ -194,6 +194,7 @@ async function run(page, base) {
   await shot(page, 'box-selection');
   doc = await documentOf(base);
   assert.deepEqual(selectedNodes(doc), ['1,1', '1,2', '2,1', '2,2']);
+  assert.match(await page.locator('#color-info').textContent(), /4 points, mixed: 4 colours \(RGB\)/);
 
   // Dragging a selected node moves the whole selection, as one undo step.
   await drag(page, map.at([30, 30]), map.at([34, 24]));
@@ -271,6 +272,7 @@ async function run(page, base) {
   doc = await documentOf(base);
   assert.deepEqual(selectedNodes(doc), ['3,4']);
   const oldColor = node(doc, 3, 4).color;
+  assert.match(await page.locator('#color-info').textContent(), /^1 point: RGB /);
   await page.locator('#color-hex').click();
   await page.keyboard.press('Control+a');
   await page.keyboard.type('#00ff00');
