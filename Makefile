@@ -80,7 +80,7 @@ demo: build
 	@echo "pictures before and after, with the mesh structure: $(DEMO_DIR)/sample.png $(DEMO_DIR)/filtered.png"
 	@echo "mkhost is $(BUILD)/mkhost (mkhost --help); cmake --install $(BUILD) installs it"
 
-test: build test-deps
+test: test-deps build
 	$(call run-tests,$(BUILD),)
 
 test-asan: test-deps
