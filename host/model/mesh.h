@@ -255,7 +255,9 @@ class Mesh {
 
   // --- grid lines ----------------------------------------------------------
   // A line of new nodes at k + f between node lines k and k + 1 along axis
-  // (kAxisI: a new column i = k + 1), 0 < f < 1.
+  // (kAxisI: a new column i = k + 1), 0 < f < 1. The new cross pieces are
+  // the cells' iso-curves exactly (knots where the sides have them), so the
+  // picture stays; a cut on a knot or non-node vertex makes it the node.
   MkErr InsertLine(Axis axis, double at);
   // Removes the interior line i = index (kAxisI) or j = index (kAxisJ); its
   // nodes become knots, its other vertices vanish.
@@ -307,10 +309,11 @@ class Mesh {
   // The handle end of node v along its segment k, when that segment is live:
   // the piece's out (at its start node) or in (at its end node).
   const Pt* NodeHandle(VertexId v, int k) const;
-  // Splits a piece at piece parameter f into two, see InsertLine.
-  void SplitPiece(Axis axis, int line, int piece, double f, VertexId node, Piece* left, Piece* right);
+  // Splits a piece at piece parameter f into two, see InsertLine; a cut
+  // within tol of an anchor is on it, and a vertex there replaces *node.
+  void SplitPiece(Axis axis, int line, int piece, double f, double tol, VertexId* node, Piece* left, Piece* right);
   // The piece of the new line across cell `cell`, see InsertLine.
-  Piece CrossPiece(Axis axis, int k, int cell, double f, VertexId from, VertexId to) const;
+  Piece CrossPiece(Axis axis, int k, int cell, double f) const;
   // The first non-node vertex at or after point `from` of the piece, in walk
   // order; kNoVertex when there is none.
   VertexId NonNodeFrom(int axis, size_t line, size_t piece, size_t from) const;
