@@ -7,11 +7,14 @@
 
 namespace mkh {
 
-Mesh::Mesh() : vertices(1), segments(1) {}
+// Slot 0 of the records is made with the first record: a mesh that never
+// gets a grid (art of other types carries one) holds no heap memory.
+Mesh::Mesh() = default;
 
 // --- building ----------------------------------------------------------------
 
 VertexId Mesh::NewVertex(bool isNode) {
+  if (vertices.empty()) vertices.emplace_back();
   Vertex v;
   v.alive = true;
   v.isNode = isNode;
@@ -22,6 +25,7 @@ VertexId Mesh::NewVertex(bool isNode) {
 }
 
 SegmentId Mesh::NewSegment(Axis axis, int line, int piece, int part) {
+  if (segments.empty()) segments.emplace_back();
   Segment s;
   s.alive = true;
   s.axis = axis;
@@ -91,6 +95,8 @@ MkErr Mesh::InitGrid(int a, int b) {
 void Mesh::Reindex() {
   for (Vertex& v : vertices) v.alive = false;
   for (Segment& s : segments) s.alive = false;
+  if (vertices.empty()) vertices.emplace_back();
+  if (segments.empty()) segments.emplace_back();
   vertices[0] = Vertex{};
   segments[0] = Segment{};
   size_t stride = size_t(iSize) + 1;

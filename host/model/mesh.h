@@ -15,7 +15,7 @@
 //   nodes or non-node vertices). piece.segments holds one segment id per part,
 //   in order: (number of vertices in points) + 1 of them.
 // - Vertex and segment ids are indices into `vertices` / `segments` ([0] is
-//   unused: id 0 is no vertex / no segment). An id denotes the same vertex or
+//   unused, made with the first record: id 0 is no vertex / no segment). An id denotes the same vertex or
 //   segment for as long as it lives and answers "gone" after; new records
 //   take the next index, so ids only grow - except at Reclaim.
 // - Reclaim drops the dead records and renumbers the live ones in walk order
@@ -157,8 +157,8 @@ class Mesh {
   void ReclaimIfIdle() {
     if (pins_.n == 0 && (DeadVertices() > liveCount || DeadSegments() > liveSegments)) Reclaim();
   }
-  size_t DeadVertices() const { return vertices.size() - 1 - liveCount; }
-  size_t DeadSegments() const { return segments.size() - 1 - liveSegments; }
+  size_t DeadVertices() const { return vertices.empty() ? 0 : vertices.size() - 1 - liveCount; }
+  size_t DeadSegments() const { return segments.empty() ? 0 : segments.size() - 1 - liveSegments; }
   // A handle of the suites now holds (Pin) or no longer holds (Unpin) ids of
   // this mesh; the last Unpin may reclaim.
   void Pin() { ++pins_.n; }
