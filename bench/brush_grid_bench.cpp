@@ -107,7 +107,7 @@ void BM_MeshFromBrushGrid_Direct(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * n * n);
 }
 
-BENCHMARK(BM_MeshFromBrushGrid_Ours)->Arg(4)->Arg(16)->Arg(64);
-BENCHMARK(BM_MeshFromBrushGrid_Direct)->Arg(4)->Arg(16)->Arg(64);
+BENCHMARK(BM_MeshFromBrushGrid_Ours) MK_SIDES;
+BENCHMARK(BM_MeshFromBrushGrid_Direct) MK_SIDES;
 
 }  // namespace

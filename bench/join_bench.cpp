@@ -92,8 +92,8 @@ struct Grid {
 void JoinDirect(Grid& first, Grid& second, Grid* joined) {
   const int n = first.iSize, v1 = first.jSize, v2 = second.jSize;
   auto copy = [&](Grid& src, int offset, bool firstMesh) {
-    for (int u = 0; u <= n; ++u)
-      for (int v = 0; v <= src.jSize; ++v) {
+    for (int v = 0; v <= src.jSize; ++v)  // rows of nodes: memory order
+      for (int u = 0; u <= n; ++u) {
         const int i = n - u, jv = v + offset;
         joined->Node(u, jv) = src.Node(i, v);
         joined->Col(u, jv) = src.Col(i, v);
@@ -130,9 +130,10 @@ void JoinDirect(Grid& first, Grid& second, Grid* joined) {
 
 void BM_JoinMeshPair_Direct(benchmark::State& state) {
   const int n = int(state.range(0));
-  Grid first(n, n, 0), second(n, n, 10.0f * n);
+  // The output grid is made once: JoinDirect writes every node, colour and
+  // handle of it, so each iteration times the join and not the making.
+  Grid first(n, n, 0), second(n, n, 10.0f * n), joined(n, 2 * n, 0);
   for (auto _ : state) {
-    Grid joined(n, 2 * n, 0);
     JoinDirect(first, second, &joined);
     benchmark::DoNotOptimize(joined.at.data());
     benchmark::ClobberMemory();
@@ -140,7 +141,7 @@ void BM_JoinMeshPair_Direct(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * (n + 1) * (2 * n + 1));
 }
 
-BENCHMARK(BM_JoinMeshPair_Ours)->Arg(8)->Arg(32)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_JoinMeshPair_Direct)->Arg(8)->Arg(32)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_JoinMeshPair_Ours) MK_SIDES;
+BENCHMARK(BM_JoinMeshPair_Direct) MK_SIDES;
 
 }  // namespace

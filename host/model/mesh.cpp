@@ -299,8 +299,11 @@ std::vector<Pt> Mesh::PieceControls(Axis axis, int line, int piece) const {
 
 // --- the vertex walk ---------------------------------------------------------------
 
-VertexId Mesh::NextVertex(VertexId after) const {
-  if (after == kNoVertex) return nodes.empty() ? kNoVertex : nodes[0];
+VertexId Mesh::NextVertexSlow(VertexId after) const {
+  if (after == kNoVertex) {
+    walkHint_ = 0;
+    return nodes.empty() ? kNoVertex : nodes[0];
+  }
   if (after >= vertices.size()) return kNoVertex;
   const Vertex& r = vertices[after];
   if (!r.isNode) return NonNodeFrom(r.axis, size_t(r.line), size_t(r.piece), size_t(r.anchor) + 1);
@@ -310,7 +313,10 @@ VertexId Mesh::NextVertex(VertexId after) const {
   if (r.j > jSize) next = nodes.size();
   else if (r.i >= iSize) next = (size_t(r.j) + 1) * stride;
   else next = size_t(r.j) * stride + size_t(r.i) + 1;
-  if (next < nodes.size()) return nodes[next];
+  if (next < nodes.size()) {
+    walkHint_ = next;
+    return nodes[next];
+  }
   return NonNodeFrom(kAxisI, 0, 0, 0);
 }
 

@@ -191,7 +191,17 @@ class Mesh {
   // end. NextVertex works from any id, also one that is gone: it goes on
   // from the place the vertex last had.
   VertexId FirstVertex() const { return NextVertex(kNoVertex); }
-  VertexId NextVertex(VertexId after) const;
+  VertexId NextVertex(VertexId after) const {
+    // Most steps go from a node to the next one, row by row. The place of the
+    // node the walk last gave is remembered (and checked: node ids are
+    // unique), so a step reads no vertex record.
+    size_t at = walkHint_;
+    if (after != kNoVertex && at + 1 < nodes.size() && nodes[at] == after) {
+      walkHint_ = at + 1;
+      return nodes[at + 1];
+    }
+    return NextVertexSlow(after);
+  }
 
   // --- selection -----------------------------------------------------------
   void Select(VertexId v, bool on) {
@@ -317,9 +327,12 @@ class Mesh {
   // The first non-node vertex at or after point `from` of the piece, in walk
   // order; kNoVertex when there is none.
   VertexId NonNodeFrom(int axis, size_t line, size_t piece, size_t from) const;
+  // NextVertex past the last node, from a non-node vertex or a stale place.
+  VertexId NextVertexSlow(VertexId after) const;
   void CountLineVertices();
 
   PinCount pins_;
+  mutable size_t walkHint_ = 0;  // nodes[walkHint_]: the node NextVertex last gave
 };
 
 }  // namespace mkh
