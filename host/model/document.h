@@ -3,7 +3,8 @@
 // Invariants:
 // - Every Art ever created belongs to Document::pool and keeps its address
 //   until the document ends; disposed art is detached from the tree and marks
-//   itself !alive, so stale handles answer an error instead of crashing.
+//   itself !alive, so stale handles answer an error instead of crashing; its
+//   mesh, path and pixels are let go then (only the record stays).
 // - children are ordered from the topmost (front) to the bottom one; parent
 //   is null for art directly in the layer.
 // - A path or mesh is selected when any of its points is; `whole` records a
