@@ -1,5 +1,6 @@
-// Bytes taken from the heap by this process so far: the benchmark binary
-// replaces the global operator new to count them (heap_count.cpp).
+// Bytes of the heap this process holds now: the benchmark binary replaces
+// the global operator new and delete to keep the count (heap_count.cpp), so a
+// benchmark can state what each thing it makes keeps.
 #pragma once
 
 #include <cstddef>

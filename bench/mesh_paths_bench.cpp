@@ -15,7 +15,7 @@ namespace {
 
 int64_t Segments(int n) { return 2 * int64_t(n) * (n + 1); }
 
-// Also states the heap bytes each created art costs (the path, its anchors
+// Also states the heap bytes each created art keeps (the path, its anchors
 // and its place in the document), the counter heap_B_per_art.
 void BM_MeshSegmentPaths_Ours(benchmark::State& state) {
   const int n = int(state.range(0));
@@ -29,7 +29,7 @@ void BM_MeshSegmentPaths_Ours(benchmark::State& state) {
     state.ResumeTiming();
     benchmark::DoNotOptimize(mkp::MeshToSegmentPaths());
     state.PauseTiming();
-    bytes += mkb::HeapBytes() - before;
+    bytes += mkb::HeapBytes() - before;  // what the click keeps
     arts += fresh->doc().pool.size() - pool;
     fresh.reset();
     state.ResumeTiming();
