@@ -55,7 +55,7 @@ using SegmentId = uint32_t;
 constexpr VertexId kNoVertex = 0;
 constexpr SegmentId kNoSegment = 0;
 
-enum Axis : int { kAxisI = 0, kAxisJ = 1 };
+enum Axis : uint8_t { kAxisI = 0, kAxisJ = 1 };
 
 MkColor RgbColor(float r, float g, float b);
 MkColor GrayColor(float ink);
@@ -83,18 +83,20 @@ struct Piece {
   SmallVector<SegmentId, 4> segments;
 };
 
+// One cache line: walks and grid-order scans read a record per vertex.
 struct Vertex {
-  bool alive = false;
-  bool isNode = false;
-  int i = 0, j = 0;  // grid position of a node
-  // Where a non-node vertex sits: pieceOf(axis, line, piece).points[anchor].
-  Axis axis = kAxisI;
-  int line = 0, piece = 0, anchor = 0;
   Pt at;
   MkColor color{};
+  int i = 0, j = 0;  // grid position of a node
+  // Where a non-node vertex sits: pieceOf(axis, line, piece).points[anchor].
+  int line = 0, piece = 0, anchor = 0;
+  Axis axis = kAxisI;
+  bool alive = false;
+  bool isNode = false;
   bool selected = false;
   bool smoothI = false, smoothJ = false;
 };
+static_assert(sizeof(Vertex) <= 64, "a vertex record fits one cache line");
 
 struct Segment {
   bool alive = false;
