@@ -15,9 +15,12 @@
 //   nodes or non-node vertices). piece.segments holds one segment id per part,
 //   in order: (number of vertices in points) + 1 of them.
 // - Vertex and segment ids are indices into `vertices` / `segments` ([0] is
-//   unused, made with the first record: id 0 is no vertex / no segment). An id denotes the same vertex or
-//   segment for as long as it lives and answers "gone" after; new records
-//   take the next index, so ids only grow - except at Reclaim.
+//   unused, made with the first record: id 0 is no vertex / no segment). An
+//   id denotes the same vertex or segment for as long as it lives and answers
+//   "gone" after; new records take the next index, so ids only grow - except
+//   at Reclaim.
+// - A vertex's colour components lie in 0 .. 1 when set through SetColor
+//   (the suites' way in), so what is read back is what a file saves.
 // - Reclaim drops the dead records and renumbers the live ones in walk order
 //   from 1 (so ids are canonical again). It only runs while no handle of the
 //   suites holds an id of this mesh (pins == 0): the suites pin the mesh for
