@@ -125,7 +125,7 @@ void SendJson(Response& res, const json& body, int status) {
   res.set_header("Cache-Control", "no-store");
   // Names the plug-in or a file gave art need not be UTF-8: such bytes are
   // replaced rather than refused.
-  res.set_content(body.dump(-1, ' ', false, json::error_handler_t::replace), "application/json");
+  res.set_content(body.dump(-1, ' ', false, json::error_handler_t::replace), kJsonType);
 }
 
 void SendError(Response& res, int status, const std::string& message, json extra) {
@@ -205,6 +205,20 @@ json Workbench::State::StateJson() {
           {"handlesLeft", session->LiveHandles()},
           {"paletteOpen", palette != nullptr},
           {"paletteVisible", palette && palette->visible}};
+}
+
+void Workbench::State::PublishStatus() {
+  json now = StateJson();
+  std::lock_guard<std::mutex> lock(statusMutex);
+  status = std::move(now);
+  statusStamp = stamp;
+}
+
+json Workbench::State::PublishedStatus() {
+  std::lock_guard<std::mutex> lock(statusMutex);
+  json now = status;
+  now["fileChanged"] = !options.file.empty() && !(FileStamp::Of(options.file) == statusStamp);
+  return now;
 }
 
 void Workbench::State::Answer(Response& res, json body) {
@@ -299,6 +313,11 @@ void Workbench::State::CachePictures() {
 // state change only from the page's own origin.
 httplib::Server::HandlerResponse Workbench::State::Guard(const Request& req, Response& res) const {
   using R = httplib::Server::HandlerResponse;
+  // Nothing is compressed on the loopback: the library would compress text
+  // and JSON with brotli at its slowest setting whenever the browser accepts
+  // it (seconds for a large scene). The request object is the server's own,
+  // handed to this first handler as const only by the library's signature.
+  const_cast<Request&>(req).headers.erase("Accept-Encoding");
   const std::string where = ":" + std::to_string(port);
   const std::string host = req.get_header_value("Host");
   if (req.remote_addr.compare(0, 4, "127.") != 0) {
@@ -336,6 +355,26 @@ void Workbench::State::Get(const std::string& pattern, Handler handler) {
   });
 }
 
+void Workbench::State::Read(const std::string& pattern, ReadHandler handler) {
+  server.Get(pattern, [this, handler](const Request& req, Response& res) {
+    Snapshot snapshot;
+    Frozen frozen;
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      snapshot = current;
+      frozen.name = name;
+    }
+    try {
+      SnapshotDocument(snapshot, &frozen.doc);
+      handler(req, res, frozen);
+    } catch (const ApiError& e) {
+      SendError(res, e.status, e.message);
+    } catch (const std::exception& e) {
+      SendError(res, 500, e.what());
+    }
+  });
+}
+
 void Workbench::State::Post(const std::string& pattern, Handler handler, size_t bodyLimit) {
   server.Post(pattern, [this, handler, bodyLimit](const Request& req, Response& res) {
     std::lock_guard<std::mutex> lock(mutex);
@@ -348,6 +387,7 @@ void Workbench::State::Post(const std::string& pattern, Handler handler, size_t 
     } catch (const std::exception& e) {
       SendError(res, 500, e.what(), {{"dialogs", TakeDialogs()}});
     }
+    PublishStatus();
   });
 }
 
@@ -381,7 +421,7 @@ void Workbench::State::Buttons(Response& res) {
                  {"buttons", buttons}});
 }
 
-void Workbench::State::Render(const Request& req, Response& res, bool pictureWanted) {
+void Workbench::State::Render(const Request& req, Response& res, const Document& doc, bool pictureWanted) {
   const ResolvedView v = ViewOfRequest(doc, req);
   if (!pictureWanted) {
     SendJson(res, {{"view", {v.view.x0, v.view.y0, v.view.x1, v.view.y1}}, {"width", v.width}, {"height", v.height}});
@@ -478,6 +518,21 @@ void Workbench::State::Select(const Request& req, Response& res) {
 
 void Workbench::State::Routes() {
   server.set_payload_max_length(kMaxUpload);
+  // One server per port: without SO_REUSEPORT (which the library sets by
+  // default) a second workbench on a port in use fails to bind instead of
+  // taking half of the requests.
+  server.set_socket_options([](socket_t sock) {
+    int yes = 1;
+    ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
+  // A client that goes silent in the middle of its request loses the
+  // connection after a second, idle keep-alive connections close after two,
+  // and kServerThreads requests are served at once: slow clients cannot take
+  // every worker for long.
+  server.set_read_timeout(1, 0);
+  server.set_write_timeout(10, 0);
+  server.set_keep_alive_timeout(2);
+  server.new_task_queue = [] { return new httplib::ThreadPool(kServerThreads); };
   server.set_pre_routing_handler([this](const Request& req, Response& res) { return Guard(req, res); });
   server.set_error_handler([](const Request&, Response& res) {
     if (res.body.empty())
@@ -491,10 +546,10 @@ void Workbench::State::Routes() {
     res.set_header("Cache-Control", "no-store");
     res.set_content(reinterpret_cast<const char*>(asset->bytes), asset->size, asset->contentType);
   });
-  Get("/api/state", [this](const Request&, Response& res) { SendJson(res, StateJson()); });
+  server.Get("/api/state", [this](const Request&, Response& res) { SendJson(res, PublishedStatus()); });
   Get("/api/document", [this](const Request&, Response& res) {
     res.set_header("Cache-Control", "no-store");
-    res.set_content(DocumentToJson(doc), "application/json");
+    res.set_content(DocumentToJson(doc), kJsonType);
   });
   // ?view=X0,Y0,X1,Y1&max=N&uids=U,U: see SceneJson.
   Get("/api/scene", [this](const Request& req, Response& res) {
@@ -527,8 +582,8 @@ void Workbench::State::Routes() {
     scene["revision"] = revision;
     SendJson(res, scene);
   });
-  Get("/api/render.png", [this](const Request& req, Response& res) { Render(req, res, true); });
-  Get("/api/view", [this](const Request& req, Response& res) { Render(req, res, false); });
+  Read("/api/render.png", [](const Request& req, Response& res, const Frozen& f) { Render(req, res, f.doc, true); });
+  Get("/api/view", [this](const Request& req, Response& res) { Render(req, res, doc, false); });
   Get("/api/buttons", [this](const Request&, Response& res) { Buttons(res); });
   Get(R"(/api/picture/(\d{1,9})\.png)", [this](const Request& req, Response& res) {
     auto it = pictures.find(std::stoi(req.matches[1]));
@@ -600,6 +655,7 @@ bool Workbench::Start(std::string* error) {
   }
   s.session->Start();
   s.CachePictures();
+  s.PublishStatus();
   s.Routes();
   const int port = s.options.port == 0 ? s.server.bind_to_any_port("127.0.0.1")
                                        : (s.server.bind_to_port("127.0.0.1", s.options.port) ? s.options.port : -1);

@@ -6,9 +6,13 @@
 // peers; every request must name the server in its Host header as
 // 127.0.0.1:PORT or localhost:PORT (a page of another site that a rebound
 // name points here is refused), and a state-changing request that carries an
-// Origin header must come from the page's own origin. Requests are served one
-// at a time; bodies are limited to kMaxBody bytes (kMaxUpload for opening a
-// file and placing an image).
+// Origin header must come from the page's own origin. The port is not shared
+// with another server. Changes are made one at a time; pictures are drawn from
+// a copy of the document and status answered from what the last change
+// published, so neither waits for a click or a long render. A connection
+// silent for a second in the middle of a request is closed. Bodies are
+// limited to kMaxBody bytes (kMaxUpload for opening a file and placing an
+// image).
 //
 // HTTP API (JSON answers; errors as {"error": "..."} with 400, 403, 404, 409,
 // 413, 415); each route's request and answer are described where it is
@@ -51,6 +55,8 @@ struct WorkbenchOptions {
 };
 
 constexpr size_t kMaxBody = 64 * 1024;
+// Requests served at once; the document itself is changed by one at a time.
+constexpr int kServerThreads = 16;
 constexpr size_t kMaxUpload = 64 * 1024 * 1024;  // /api/open and /api/place
 
 class Workbench {

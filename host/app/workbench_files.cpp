@@ -134,21 +134,24 @@ void Workbench::State::FileRoutes() {
   });
 
   Get("/api/download/document", [this](const Request&, Response& res) {
-    Attach(res, DocumentToJson(doc), "application/json", name + ".mkd.json");
+    Attach(res, DocumentToJson(doc), kJsonType, name + ".mkd.json");
   });
-  Get("/api/download/svg", [this](const Request& req, Response& res) {
+  Read("/api/download/svg", [](const Request& req, Response& res, const Frozen& f) {
+    const Document& doc = f.doc;
     const ResolvedView v = ViewOfRequest(doc, req);
-    Attach(res, DocumentToSvg(doc, v.view, v.width, v.height), "image/svg+xml", name + ".svg");
+    Attach(res, DocumentToSvg(doc, v.view, v.width, v.height), kSvgType, f.name + ".svg");
   });
-  Get("/api/download/png", [this](const Request& req, Response& res) {
+  Read("/api/download/png", [](const Request& req, Response& res, const Frozen& f) {
+    const Document& doc = f.doc;
     const ResolvedView v = ViewOfRequest(doc, req);
     cairo_surface_t* surface = RenderDocument(doc, v.view, v.width, v.height);
     const std::string png = FastPngBytes(surface);
     cairo_surface_destroy(surface);
     if (png.empty()) throw ApiError{500, "cairo could not draw the document"};
-    Attach(res, png, "image/png", name + ".png");
+    Attach(res, png, "image/png", f.name + ".png");
   });
-  Get("/api/download/pdf", [this](const Request& req, Response& res) {
+  Read("/api/download/pdf", [](const Request& req, Response& res, const Frozen& f) {
+    const Document& doc = f.doc;
     const ResolvedView v = ViewOfRequest(doc, req);
     RenderRequest request;
     request.hasView = true;
@@ -157,7 +160,7 @@ void Workbench::State::FileRoutes() {
     request.height = v.height;
     std::string pdf, error;
     if (!RenderPdf(doc, request, PictureOptions{}, &pdf, &error)) throw ApiError{500, error};
-    Attach(res, pdf, "application/pdf", name + ".pdf");
+    Attach(res, pdf, "application/pdf", f.name + ".pdf");
   });
 }
 

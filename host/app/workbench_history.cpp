@@ -116,6 +116,19 @@ void RestoreSnapshot(const Snapshot& snapshot, Document* doc) {
   DropGoneContent(doc);
 }
 
+void SnapshotDocument(const Snapshot& snapshot, Document* out) {
+  // Entries stand in stacking order, depth first: a parent before its
+  // children, siblings front first, as Append builds them.
+  std::vector<Art*> made(snapshot.entries.size());
+  for (size_t k = 0; k < snapshot.entries.size(); ++k) {
+    const Snapshot::Entry& e = snapshot.entries[k];
+    made[k] = out->Append(e.parent < 0 ? nullptr : made[size_t(e.parent)], e.body->art.type);
+    CopyContent(e.body->art, made[k]);
+  }
+  if (snapshot.root) CopyContent(snapshot.root->art, &out->root);
+  if (snapshot.extra) out->extra = *snapshot.extra;
+}
+
 void DropGoneContent(Document* doc) {
   for (const auto& record : doc->pool) {
     Art* art = record.get();

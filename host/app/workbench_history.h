@@ -57,6 +57,9 @@ bool SameSnapshot(const Snapshot& a, const Snapshot& b);
 std::vector<Art*> ChangedArt(const Snapshot& before, const Snapshot& after);
 // Makes the document what the snapshot holds (see above).
 void RestoreSnapshot(const Snapshot& snapshot, Document* doc);
+// A document of its own with what the snapshot holds (new records, the
+// content copied), for work done outside the workbench's lock.
+void SnapshotDocument(const Snapshot& snapshot, Document* out);
 // Frees the content of every gone record of the pool (DropContent).
 void DropGoneContent(Document* doc);
 

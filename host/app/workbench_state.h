@@ -37,6 +37,14 @@ namespace mkh {
 
 using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
 
+// The document as the last change left it, in a document of its own: what
+// pictures are drawn from, outside the workbench's lock.
+struct Frozen {
+  Document doc;
+  std::string name;  // the open file's name
+};
+using ReadHandler = std::function<void(const httplib::Request&, httplib::Response&, const Frozen&)>;
+
 // What a file on disk looked like when it was last read or written.
 struct FileStamp {
   bool exists = false;
@@ -48,6 +56,10 @@ struct FileStamp {
     return exists == o.exists && size == o.size && mtimeNs == o.mtimeNs && inode == o.inode;
   }
 };
+
+// JSON and SVG go out as UTF-8 (and, see Guard, uncompressed).
+constexpr const char* kJsonType = "application/json; charset=utf-8";
+constexpr const char* kSvgType = "image/svg+xml; charset=utf-8";
 
 void SendJson(httplib::Response& res, const nlohmann::json& body, int status = 200);
 void SendError(httplib::Response& res, int status, const std::string& message,
@@ -69,7 +81,13 @@ struct Workbench::State {
   std::unordered_map<int64_t, Art*> artOf;
   int64_t lastUid = 0;
   std::map<int32_t, std::string> pictures;  // picture id -> PNG
-  std::mutex mutex;  // one request at a time: the plug-in and the document are not shared
+  std::mutex mutex;  // one change at a time: the plug-in and the document are not shared
+  // What /api/state answers, published under `mutex` at the end of every
+  // request and read under its own lock, so that status requests never wait
+  // for a click or a render.
+  std::mutex statusMutex;
+  nlohmann::json status;
+  FileStamp statusStamp;
   httplib::Server server;
   std::thread thread;
   int port = 0;
@@ -80,6 +98,10 @@ struct Workbench::State {
 
   nlohmann::json TakeDialogs();
   nlohmann::json StateJson();
+  // Publishes StateJson for /api/state; under `mutex`.
+  void PublishStatus();
+  // The state as last published, with the file on disk looked at now.
+  nlohmann::json PublishedStatus();
   // The answer to a POST: what it did, the dialogs it showed, the new state.
   void Answer(httplib::Response& res, nlohmann::json body);
 
@@ -101,12 +123,15 @@ struct Workbench::State {
   void EditRoutes();  // workbench_edits.cpp
   void FileRoutes();  // workbench_files.cpp
   void Get(const std::string& pattern, Handler handler);
+  // A GET that only reads the document, served from a copy of the current
+  // snapshot so that a long render never holds up a change or a status.
+  void Read(const std::string& pattern, ReadHandler handler);
   // bodyLimit: the largest body this route reads.
   void Post(const std::string& pattern, Handler handler, size_t bodyLimit = kMaxBody);
   httplib::Server::HandlerResponse Guard(const httplib::Request& req, httplib::Response& res) const;
 
   void Buttons(httplib::Response& res);
-  void Render(const httplib::Request& req, httplib::Response& res, bool pictureWanted);
+  static void Render(const httplib::Request& req, httplib::Response& res, const Document& doc, bool pictureWanted);
   void Click(const httplib::Request& req, httplib::Response& res);
   void Select(const httplib::Request& req, httplib::Response& res);
 };

@@ -24,13 +24,13 @@ constexpr int kMaxJsonDepth = 1024;              // any brackets
 constexpr long long kMaxFileBytes = 1LL << 31;
 
 // The model the loader may build from one file: 1 GiB, room for a mesh of
-// about 1800 x 1800 cells, or some 900,000 pieces of art.
+// about 1900 x 1900 cells, or some 1.8 million pieces of art.
 constexpr uint64_t kLoadBudgetBytes = uint64_t(1) << 30;
 
 // What each object costs the model, in bytes: its record plus what the
-// containers around it allocate for it. An art object's child list allocates
-// its first block on construction.
-constexpr uint64_t kArtCost = sizeof(Art) + 640;
+// containers around it hold for it (an art object's entry in the document's
+// pool and in its parent's child list, and the heap's own overhead).
+constexpr uint64_t kArtCost = sizeof(Art) + 32;
 constexpr uint64_t kVertexCost = sizeof(Vertex);
 constexpr uint64_t kPieceCost = sizeof(Piece) + sizeof(Segment);
 constexpr uint64_t kPointCost = sizeof(PieceAnchor);

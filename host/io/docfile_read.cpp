@@ -250,9 +250,9 @@ class Reader {
   Outcome ReadRasterKey(string_view key, od::value v, Art* art, unsigned* done);
   void FinishArt(Art* art, unsigned done, bool selected);
   void StartGrid(Mesh* m);
-  void ReadNode(od::value v, Vertex* node);
-  void ReadVertexFlags(string_view key, od::value v, Vertex* out, unsigned* seen);
-  void ReadSmooth(od::value v, Vertex* out);
+  void ReadNode(od::value v, Mesh* m, VertexId node);
+  void ReadVertexFlags(string_view key, od::value v, Vertex* out, ExtraKeys* extra, unsigned* seen);
+  void ReadSmooth(od::value v, Vertex* out, ExtraKeys* extra);
   void ReadPiece(od::value v, Mesh* m, Piece* piece);
   void ReadPoint(od::value v, Mesh* m, PieceAnchor* anchor);
   void ReadVertex(od::value v, Mesh* m, const PieceAnchor& anchor, VertexId* id);
@@ -712,7 +712,7 @@ Reader::Outcome Reader::ReadMeshKey(string_view key, od::value v, Art* art, unsi
     };
     FixedList(v, size_t(J) + 1, expected, [&](size_t j, od::value row) {
       FixedList(row, size_t(I) + 1, expected, [&](size_t i, od::value node) {
-        ReadNode(node, &m.vertices[m.nodes[j * size_t(I + 1) + i]]);
+        ReadNode(node, &m, m.nodes[j * size_t(I + 1) + i]);
       });
     });
     return kRead;
@@ -753,7 +753,7 @@ void Reader::StartGrid(Mesh* m) {
 // The keys of nodes and vertices.
 enum VertexKey : unsigned { kAtKey = 1, kColorKey = 2, kVertexSelectedKey = 4, kSmoothKey = 8 };
 
-void Reader::ReadVertexFlags(string_view key, od::value v, Vertex* out, unsigned* seen) {
+void Reader::ReadVertexFlags(string_view key, od::value v, Vertex* out, ExtraKeys* extra, unsigned* seen) {
   if (key == "color") {
     Once(seen, kColorKey, "color");
     At at(place_, "color");
@@ -765,13 +765,13 @@ void Reader::ReadVertexFlags(string_view key, od::value v, Vertex* out, unsigned
   } else if (key == "smooth") {
     Once(seen, kSmoothKey, "smooth");
     At at(place_, "smooth");
-    ReadSmooth(v, out);
+    ReadSmooth(v, out, extra);
   } else {
-    Keep(key, v, &out->extra.Edit().members);
+    Keep(key, v, &extra->Edit().members);
   }
 }
 
-void Reader::ReadSmooth(od::value v, Vertex* out) {
+void Reader::ReadSmooth(od::value v, Vertex* out, ExtraKeys* extra) {
   od::object o = Object(v);
   unsigned seen = 0;
   Fields(o, [&](string_view key, od::value x) {
@@ -781,13 +781,15 @@ void Reader::ReadSmooth(od::value v, Vertex* out) {
       At at(place_, name);
       (key == "i" ? out->smoothI : out->smoothJ) = Bool(x);
     } else {
-      Keep(key, x, &out->extra.Edit().inner);
+      Keep(key, x, &extra->Edit().inner);
     }
   });
 }
 
-void Reader::ReadNode(od::value v, Vertex* node) {
+void Reader::ReadNode(od::value v, Mesh* m, VertexId id) {
   od::object o = Object(v);
+  Vertex* node = &m->vertices[id];
+  ExtraKeys extra;
   unsigned seen = 0;
   Fields(o, [&](string_view key, od::value x) {
     if (key == "at") {
@@ -795,9 +797,10 @@ void Reader::ReadNode(od::value v, Vertex* node) {
       At at(place_, "at");
       node->at = Point(x);
     } else {
-      ReadVertexFlags(key, x, node, &seen);
+      ReadVertexFlags(key, x, node, &extra, &seen);
     }
   });
+  if (!extra.empty()) m->EditVertexExtra(id) = std::move(extra);
   if (!(seen & kAtKey)) {
     At at(place_, "at");
     Fail("missing");
@@ -875,8 +878,9 @@ void Reader::ReadPoint(od::value v, Mesh* m, PieceAnchor* anchor) {
 void Reader::ReadVertex(od::value v, Mesh* m, const PieceAnchor& anchor, VertexId* id) {
   od::object o = Object(v);
   Vertex state;
+  ExtraKeys extra;
   unsigned seen = 0;
-  Fields(o, [&](string_view key, od::value x) { ReadVertexFlags(key, x, &state, &seen); });
+  Fields(o, [&](string_view key, od::value x) { ReadVertexFlags(key, x, &state, &extra, &seen); });
   if (!(seen & kColorKey)) {
     At at(place_, "color");
     Fail("missing");
@@ -888,7 +892,7 @@ void Reader::ReadVertex(od::value v, Mesh* m, const PieceAnchor& anchor, VertexI
   made.selected = state.selected;
   made.smoothI = state.smoothI;
   made.smoothJ = state.smoothJ;
-  made.extra = std::move(state.extra);
+  if (!extra.empty()) m->EditVertexExtra(*id) = std::move(extra);
 }
 
 // --- paths and styles -------------------------------------------------------------------

@@ -64,7 +64,7 @@ class Out {
 };
 
 // The text's size, roughly, so that a whole text is rarely copied as it grows.
-size_t Estimate(const std::deque<Art*>& list) {
+size_t Estimate(const ArtChildren& list) {
   size_t n = 0;
   for (const Art* art : list) {
     n += 128 + art->path.anchors.size() * 96 + art->raster.pixels.size() * 4 / 3;
@@ -210,12 +210,12 @@ class Writer {
   }
   // Colour, selection and smooth marks; `whole` writes the selection false
   // because the mesh object's "selected" already stands for it.
-  void VertexState(const Vertex& v, bool whole) {
+  void VertexState(const Vertex& v, const ExtraKeys* extra, bool whole) {
     out_.Put(R"(,"color":)");
     Color(v.color);
     out_.Put(R"(,"selected":)");
     Bool(v.selected && !whole);
-    const bool inner = !v.extra.empty() && !v.extra.text()->inner.empty();
+    const bool inner = extra && !extra->text()->inner.empty();
     if (v.smoothI || v.smoothJ || inner) {
       out_.Put(R"(,"smooth":{"i":)");
       Bool(v.smoothI);
@@ -223,15 +223,15 @@ class Writer {
       Bool(v.smoothJ);
       if (inner) {
         out_.Char(',');
-        out_.Put(v.extra.text()->inner);
+        out_.Put(extra->text()->inner);
       }
       out_.Char('}');
     }
-    Extra(v.extra);
+    if (extra) Extra(*extra);
   }
 
   // --- art ---
-  void ArtList(const std::deque<Art*>& list, int depth) {
+  void ArtList(const ArtChildren& list, int depth) {
     if (depth > kMaxArtDepth + 1) sound_ = false;
     bool first = true;
     for (const Art* art : list) {
@@ -325,10 +325,12 @@ class Writer {
           out_.Char(',');
           Line(depth + 3);
         }
-        const Vertex& v = m.Alive(m.Node(i, j)) ? m.vertices[m.Node(i, j)] : kNone;
+        const VertexId id = m.Node(i, j);
+        const bool alive = m.Alive(id);
+        const Vertex& v = alive ? m.vertices[id] : kNone;
         out_.Put(R"({"at":)");
         Point(v.at);
-        VertexState(v, whole);
+        VertexState(v, alive ? m.VertexExtra(id) : nullptr, whole);
         out_.Char('}');
       }
       out_.Char(']');
@@ -384,7 +386,7 @@ class Writer {
         out_.Put(R"(,"vertex":{)");
         // VertexState starts each member with a comma.
         size_t mark = out_.size();
-        VertexState(v, whole);
+        VertexState(v, m.VertexExtra(a.vertex), whole);
         out_.Erase(mark);
         out_.Char('}');
       }
