@@ -56,7 +56,6 @@ TEST(DocFileKeys, UnknownKeysAreKeptAtEveryLevel) {
   const json original = json::parse(kEveryLevel);
   const json written = json::parse(mkh::DocumentToJson(doc));
   EXPECT_EQ(written, original) << json::diff(original, written).dump();
-
   // They stay with their object when an operation moves it: a copy of the
   // mesh carries them too.
   mkh::Art* copy = nullptr;
@@ -64,6 +63,17 @@ TEST(DocFileKeys, UnknownKeysAreKeptAtEveryLevel) {
   const json twice = json::parse(mkh::DocumentToJson(doc));
   EXPECT_EQ(twice["art"][0]["rows"][0][0]["points"][1]["vertex"]["tint"], (json{{"a", {1, 2}}}));
   EXPECT_EQ(twice["art"][0]["nodes"][0][0]["smooth"]["strength"], 0.5);
+
+  // A new column of nodes, then records renumbered: the kept keys move with
+  // their nodes.
+  mkh::Mesh& mesh = copy->mesh;
+  ASSERT_EQ(mesh.InsertLine(mkh::kAxisI, 0.5), kMkNoErr);
+  mesh.Reclaim();
+  const json moved = json::parse(mkh::DocumentToJson(doc));
+  EXPECT_EQ(moved["art"][0]["nodes"][0][0]["pinned"], true);
+  EXPECT_EQ(moved["art"][0]["nodes"][0][0]["smooth"]["strength"], 0.5);
+  EXPECT_EQ(moved["art"][0]["nodes"][1][2]["note"], "corner");
+  EXPECT_FALSE(moved["art"][0]["nodes"][1][1].contains("note"));
 }
 
 TEST(DocFileKeys, AKeyGivenTwiceIsRefused) {
