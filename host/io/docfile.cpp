@@ -728,16 +728,21 @@ std::string DocumentToJson(const Document& doc) {
   return ToJson(doc).dump(1, ' ', false, json::error_handler_t::replace);
 }
 
+bool SavedText(const Document& doc, std::string* text, std::string* error) {
+  std::string why;
+  try {
+    *text = DocumentToJson(doc);
+    Document check;
+    if (!ParseDocument(*text, &check, &why)) return *error = "the document would not read back: " + why, false;
+  } catch (const std::exception& e) {
+    return *error = e.what(), false;
+  }
+  return true;
+}
+
 bool SaveDocument(const Document& doc, const std::string& path, std::string* error) {
   std::string text, why;
-  try {
-    text = DocumentToJson(doc);
-    Document check;
-    if (!ParseDocument(text, &check, &why))
-      return *error = "cannot save " + path + ": the document would not read back: " + why, false;
-  } catch (const std::exception& e) {
-    return *error = "cannot save " + path + ": " + e.what(), false;
-  }
+  if (!SavedText(doc, &text, &why)) return *error = "cannot save " + path + ": " + why, false;
   return WriteAtomically(path, text, error);
 }
 
