@@ -137,13 +137,18 @@ bool CommandLine::Parse(int argc, char** argv, int first, int* status) {
   }
   // A word the command does not know says more than what went wrong after it;
   // mkhost's own first word that is no option is an unknown command.
-  const std::vector<std::string> left = app_->remaining(false);
+  std::vector<std::string> left = app_->remaining(false);
+  // CLI11 keeps a -- that came after the last operand; what follows it is an
+  // operand, whatever it looks like.
+  const size_t dash = size_t(std::find(left.begin(), left.end(), "--") - left.begin());
+  if (dash < left.size()) left.erase(left.begin() + long(dash));
+  const auto options = left.begin() + long(std::min(dash, left.size()));
   if (top_ && !left.empty() && !LooksLikeOption(left.front())) {
     *status = UnknownCommand(left.front());
     return false;
   }
-  const auto option = std::find_if(left.begin(), left.end(), LooksLikeOption);
-  if (option != left.end()) why = Unknown("option", OptionWord(*option), OptionNames());
+  const auto option = std::find_if(left.begin(), options, LooksLikeOption);
+  if (option != options) why = Unknown("option", OptionWord(*option), OptionNames());
   else if (!left.empty()) why = "unexpected operand \"" + left.front() + "\"";
   *status = Complain(why);
   return false;
