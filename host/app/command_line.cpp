@@ -95,7 +95,7 @@ CLI::Option* CommandLine::Values(const std::string& names, int count, const std:
 
 CLI::Option* CommandLine::Repeated(const std::string& names, const std::string& value,
                                    std::vector<std::string>* target) {
-  CLI::Option* o = app_->add_option(names, *target)->type_name(value)->expected(1)->take_all();
+  CLI::Option* o = app_->add_option(names, *target)->type_name(value)->allow_extra_args(false)->take_all();
   needs_.emplace_back(o->get_name(), value);
   return o;
 }

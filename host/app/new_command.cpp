@@ -1,8 +1,6 @@
 // mkhost new; see new_command.h.
 #include "new_command.h"
 
-#include <cerrno>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>

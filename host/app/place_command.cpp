@@ -1,10 +1,7 @@
 // mkhost place; see place_command.h.
 #include "place_command.h"
 
-#include <cerrno>
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>

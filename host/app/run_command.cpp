@@ -18,7 +18,6 @@
 #include "run_command.h"
 
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>

@@ -173,7 +173,7 @@ TEST_F(RunSelect, ClickOptionsDoWhatTheScriptStepsDo) {
     ASSERT_EQ(Script(std::string(c.steps) + "click " + c.button + "\n").status, 0) << c.steps;
     const std::string scripted = Slurp(P("out.json"));
     const Outcome r =
-        Mkhost("click " + std::string(c.button) + " " + c.options + " --check-handles " + P("s.json") + " -o " + P("c.json"));
+        Mkhost("click " + std::string(c.button) + " --check-handles " + c.options + " " + P("s.json") + " -o " + P("c.json"));
     ASSERT_EQ(r.status, 0) << c.options << "\n" << r.err;
     EXPECT_EQ(Slurp(P("c.json")), scripted) << c.options;
   }
