@@ -70,9 +70,9 @@ CLI::Option* CommandLine::Operand(const std::string& name, std::string* target, 
 
 CLI::Option* CommandLine::Flag(const std::string& names, bool* target) { return app_->add_flag(names, *target); }
 
-CLI::Option* CommandLine::Text(const std::string& names, const std::string& value, std::string* target) {
-  CLI::Option* o = app_->add_option(names, *target)->type_name(value)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-  needs_.emplace_back(o->get_name(), value == "FILE" || value.rfind("OUT", 0) == 0 ? "a file" : value);
+CLI::Option* CommandLine::Output(const std::string& value, std::string* target) {
+  CLI::Option* o = app_->add_option("-o", *target)->type_name(value)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  needs_.emplace_back("-o", "a file, or - for standard output");
   return o;
 }
 
@@ -81,7 +81,7 @@ CLI::Option* CommandLine::Values(const std::string& names, int count, const std:
   // CLI11 gathers the values of every time the option was given; the last `count` count.
   auto name = std::make_shared<std::string>();
   CLI::Option* o = app_->add_option(names, [name, count, needs, read](const CLI::results_t& values) {
-    if (values.size() % size_t(count) != 0) throw BadValue(*name + " needs " + needs);
+    if (values.empty() || values.size() % size_t(count) != 0) throw BadValue(*name + " needs " + needs);
     const std::vector<std::string> last(values.end() - count, values.end());
     if (!read(last)) throw BadValue(*name + " needs " + needs);
     return true;

@@ -30,8 +30,9 @@ class CommandLine {
   // Operands fill in the order they are declared; a required one must be given.
   CLI::Option* Operand(const std::string& name, std::string* target, bool required = true);
   CLI::Option* Flag(const std::string& names, bool* target);
-  // An option with one value, taken as it is; given twice, the last counts.
-  CLI::Option* Text(const std::string& names, const std::string& value, std::string* target);
+  // -o VALUE, where the result goes ("-" for standard output); given twice,
+  // the last counts.
+  CLI::Option* Output(const std::string& value, std::string* target);
   // An option with `count` values (given together, or as --opt=A,B,...), read
   // by `read`; when it returns false the command stops with "NAME needs
   // `needs`". Given twice, the last counts.

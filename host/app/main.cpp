@@ -29,7 +29,7 @@ using mkh::Refuse;
 int Demo(int argc, char** argv, int first) {
   CommandLine cli("demo");
   std::string out;
-  cli.Text("-o", "FILE", &out)->required();
+  cli.Output("FILE", &out)->required();
   if (int status = kExitOk; !cli.Parse(argc, argv, first, &status)) return status;
   mkh::Document doc;
   mkh::BuildSampleDocument(&doc);
@@ -82,7 +82,7 @@ int Click(int argc, char** argv, int first) {
   std::vector<std::string> nodes, arts;
   cli.Operand("BUTTON", &buttonName);
   cli.Operand("FILE", &file);
-  cli.Text("-o", "OUT", &out);
+  cli.Output("OUT", &out);
   cli.Flag("--alt", &alt);
   cli.Flag("--ctrl", &ctrl);
   cli.Flag("--check-handles", &checkHandles);

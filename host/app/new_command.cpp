@@ -80,7 +80,7 @@ int NewCommand(int argc, char** argv, int first) {
   });
   cli.Values("--color", 1, "a colour: white, corners, gray-ramp, #RRGGBB, gray:G, rgb:R,G,B or cmyk:C,M,Y,K",
              [&](const auto& v) { return ParseMeshColor(v[0], &spec); });
-  cli.Text("-o", "FILE", &out)->required();
+  cli.Output("FILE", &out)->required();
   if (int status = kExitOk; !cli.Parse(argc, argv, first, &status)) return status;
   const std::string wrong = CheckNewMesh(spec);
   if (!wrong.empty()) return Refuse(wrong);

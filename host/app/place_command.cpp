@@ -38,7 +38,7 @@ int PlaceCommand(int argc, char** argv, int first) {
   double matrix[6] = {};
   cli.Operand("IMAGE.png", &image);
   cli.Operand("FILE", &file);
-  cli.Text("-o", "OUT", &out);
+  cli.Output("OUT", &out);
   cli.Values("--matrix", 6, "six numbers A B C D TX TY", [&](const std::vector<std::string>& v) {
     for (int n = 0; n < 6; ++n)
       if (!ReadNumber(v[n], &matrix[n])) return false;

@@ -172,7 +172,7 @@ int RunCommand(int argc, char** argv, int first) {
   bool checkHandlesOption = false;
   cli.Operand("SCRIPT", &script);
   cli.Operand("FILE", &file);
-  cli.Text("-o", "OUT", &out);
+  cli.Output("OUT", &out);
   cli.Flag("--check-handles", &checkHandlesOption);
   if (int status = kExitOk; !cli.Parse(argc, argv, first, &status)) return status;
   std::vector<Line> lines;

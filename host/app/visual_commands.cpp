@@ -69,7 +69,7 @@ bool Background(const std::string& text, Look* look) {
 // The command's operand, -o and the options of `allowed` declared on `cli`.
 void Declare(CommandLine* cli, unsigned allowed, const std::string& outName, Options* o) {
   cli->Operand("FILE", &o->input);
-  cli->Text("-o", outName, &o->out)->required();
+  cli->Output(outName, &o->out)->required();
   if (allowed & kSizes) {
     const std::string needs = "a whole number of pixels from 1 to " + std::to_string(kMaxPictureSide);
     cli->Values("--width", 1, needs, [o](const auto& v) { return Size(v[0], &o->request.width); });
