@@ -150,7 +150,7 @@ bool CommandLine::Parse(int argc, char** argv, int first, int* status) {
   const auto option = std::find_if(left.begin(), options, LooksLikeOption);
   if (option != options) why = Unknown("option", OptionWord(*option), OptionNames());
   else if (!left.empty()) why = "unexpected operand \"" + left.front() + "\"";
-  *status = Complain(why);
+  *status = UsageError(why);
   return false;
 }
 
@@ -163,11 +163,9 @@ std::vector<std::string> CommandLine::OptionNames() const {
   return names;
 }
 
-int CommandLine::Complain(const std::string& why) const {
+int CommandLine::UsageError(const std::string& why) const {
   return mkh::UsageError(name_.empty() ? why : name_ + ": " + why);
 }
-
-int CommandLine::UsageError(const std::string& why) const { return Complain(why); }
 
 bool ReadNumber(const std::string& text, double* out) {
   char* end = nullptr;

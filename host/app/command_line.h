@@ -52,7 +52,6 @@ class CommandLine {
  private:
   CommandLine(const std::string& name, const std::string& help);
   std::vector<std::string> OptionNames() const;
-  int Complain(const std::string& why) const;
 
   std::unique_ptr<CLI::App> app_;
   std::string name_;
