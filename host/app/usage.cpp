@@ -97,6 +97,7 @@ const std::vector<CommandUsage> kCommands = {
 const char kFooter[] =
     "Options go anywhere among the operands, as --opt value or --opt=value (several\n"
     "values: --view=X0,Y0,X1,Y1); -- ends the options, so an operand may start with -.\n"
+    "-o - writes the document, PNG, PDF or SVG to standard output.\n"
     "\n"
     "Exit status:\n"
     "  0 success, 1 refused input (one line on standard error says why), 2 usage error,\n"
