@@ -11,7 +11,7 @@ DEMO_DIR ?= $(BUILD)/demo
 # What building and the demo need; TEST_PACKAGES only the tests (make check).
 PACKAGES = g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev \
            libcairo2-dev libcpp-httplib-dev libcli11-dev libxml2-dev libpng-dev help2man dpkg-dev
-TEST_PACKAGES = inkscape chromium python3-jsonschema poppler-utils
+TEST_PACKAGES = inkscape chromium python3-jsonschema poppler-utils nodejs npm
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 SHELL := /bin/bash
@@ -27,9 +27,11 @@ else
 endif
 
 # $(call install-missing,PACKAGES): apt-get for those not installed yet; its
-# output is shown only when it fails.
+# output is shown only when it fails. A nodejs package from outside Debian
+# carries npm itself (and conflicts with Debian's npm): a working npm counts.
 define install-missing
-	@missing=$$(for p in $(1); do dpkg -s $$p >/dev/null 2>&1 || echo $$p; done); \
+	@missing=$$(for p in $(1); do dpkg -s $$p >/dev/null 2>&1 || \
+	  { [ $$p = npm ] && command -v npm >/dev/null; } || echo $$p; done); \
 	if [ -n "$$missing" ]; then \
 	  echo "installing:" $$missing; \
 	  log=$$(mktemp); \
@@ -78,7 +80,7 @@ demo: build
 	@echo "pictures before and after, with the mesh structure: $(DEMO_DIR)/sample.png $(DEMO_DIR)/filtered.png"
 	@echo "mkhost is $(BUILD)/mkhost (mkhost --help); cmake --install $(BUILD) installs it"
 
-test: build test-deps
+test: test-deps build
 	$(call run-tests,$(BUILD),)
 
 test-asan: test-deps

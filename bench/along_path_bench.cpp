@@ -162,7 +162,7 @@ void BM_AlongPath_Direct(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * (cells + 1));
 }
 
-BENCHMARK(BM_AlongPath_Ours)->Arg(256)->Arg(1023)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_AlongPath_Direct)->Arg(256)->Arg(1023)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AlongPath_Ours) MK_SIDES;
+BENCHMARK(BM_AlongPath_Direct) MK_SIDES;
 
 }  // namespace

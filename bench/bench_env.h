@@ -12,6 +12,7 @@
 #include "document.h"
 #include "frame/frame.h"
 #include "suites/host.h"
+#include "sides.h"
 
 namespace mkb {
 

@@ -107,7 +107,10 @@ void BM_MeshFromBrushGrid_Direct(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * n * n);
 }
 
-BENCHMARK(BM_MeshFromBrushGrid_Ours)->Arg(4)->Arg(16)->Arg(64);
-BENCHMARK(BM_MeshFromBrushGrid_Direct)->Arg(4)->Arg(16)->Arg(64);
+// 64^2 and 256^2 only: making the brush grid of a 1024^2 mesh (the set-up,
+// create-brush-grid) inserts and deletes 2 x 1024 grid lines one by one, each
+// a pass over the whole mesh, and takes far longer than the whole run may.
+BENCHMARK(BM_MeshFromBrushGrid_Ours)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MeshFromBrushGrid_Direct)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond);
 
 }  // namespace

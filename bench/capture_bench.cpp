@@ -1,6 +1,6 @@
 // Colour capture through the host's suites on a wholly selected n x n mesh
 // over a 2048 x 2048 RGB image, beside the same work on plain arrays (node
-// positions and colours, the image's bytes, one inverted matrix). The lead's
+// positions and colours, the image's bytes, one inverted matrix). The
 // driver prints the ratio of each BM_CaptureRasterColours_Ours/N to
 // BM_CaptureRasterColours_Direct/N.
 #include <benchmark/benchmark.h>
@@ -94,7 +94,7 @@ void BM_CaptureRasterColours_Direct(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * int64_t(nodes));
 }
 
-BENCHMARK(BM_CaptureRasterColours_Ours)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CaptureRasterColours_Direct)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CaptureRasterColours_Ours) MK_SIDES;
+BENCHMARK(BM_CaptureRasterColours_Direct) MK_SIDES;
 
 }  // namespace

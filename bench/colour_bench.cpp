@@ -6,6 +6,7 @@
 // tile at (1, 1), so it also pays for the selection-box scan.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -161,21 +162,28 @@ void BM_PatternFill_Direct(benchmark::State& state) {
     for (uint8_t& s : a.selected) s = 0;
     a.selected[a.At(1, 1)] = a.selected[a.At(4, 4)] = 1;
     state.ResumeTiming();
+    // The box in one pass in memory order, then every row filled from its
+    // tile row, the tile column carried along instead of a division per node.
     int iMin = a.n, iMax = 0, jMin = a.n, jMax = 0;
-    for (int i = 0; i <= a.n; ++i)
-      for (int j = 0; j <= a.n; ++j)
+    for (int j = 0; j <= a.n; ++j)
+      for (int i = 0; i <= a.n; ++i)
         if (a.selected[a.At(i, j)]) {
           iMin = std::min(iMin, i), iMax = std::max(iMax, i);
-          jMin = std::min(jMin, j), jMax = std::max(jMax, j);
+          jMin = std::min(jMin, j), jMax = j;
         }
     const int wI = iMax - iMin + 1, wJ = jMax - jMin + 1;
-    for (int j = 0; j <= a.n; ++j)
-      for (int i = 0; i <= a.n; ++i) {
-        const int si = (i % wI + (wI - iMin % wI) % wI) % wI + iMin;
-        const int sj = (j % wJ + (wJ - jMin % wJ) % wJ) % wJ + jMin;
-        a.colours[a.At(i, j)] = a.colours[a.At(si, sj)];
-        a.selected[a.At(i, j)] = 1;
+    const int i0 = (wI - iMin % wI) % wI, j0 = (wJ - jMin % wJ) % wJ;  // tile offsets of node 0
+    for (int j = 0, tj = j0; j <= a.n; ++j, tj = tj + 1 == wJ ? 0 : tj + 1) {
+      const MkColor* tile = &a.colours[a.At(iMin, jMin + tj)];
+      MkColor* row = &a.colours[a.At(0, j)];
+      if (j >= jMin && j <= jMax) {  // the tile's own rows: copy around the tile
+        for (int i = 0, ti = i0; i <= a.n; ++i, ti = ti + 1 == wI ? 0 : ti + 1)
+          if (i < iMin || i > iMax) row[i] = tile[ti];
+      } else {
+        for (int i = 0, ti = i0; i <= a.n; ++i, ti = ti + 1 == wI ? 0 : ti + 1) row[i] = tile[ti];
       }
+    }
+    std::fill(a.selected.begin(), a.selected.end(), 1);
     benchmark::DoNotOptimize(a.colours.data());
     benchmark::ClobberMemory();
   }
@@ -191,32 +199,27 @@ void BM_CloneColours_Ours(benchmark::State& state) {
 void BM_CloneColours_Direct(benchmark::State& state) {
   Arrays from(int(state.range(0))), onto(int(state.range(0)));
   for (auto _ : state) {
-    for (size_t k = 0; k < from.colours.size(); ++k) {
-      from.selected[k] = onto.selected[k] = 1;  // the block is both whole boxes
-    }
-    for (int a = 0; a <= from.n; ++a)
-      for (int b = 0; b <= from.n; ++b) {
-        onto.colours[onto.At(a, b)] = from.colours[from.At(a, b)];
-        from.selected[from.At(a, b)] = onto.selected[onto.At(a, b)] = 1;
-      }
+    // The block is both whole grids: one copy in memory order, both selected.
+    std::copy(from.colours.begin(), from.colours.end(), onto.colours.begin());
+    std::fill(from.selected.begin(), from.selected.end(), 1);
+    std::fill(onto.selected.begin(), onto.selected.end(), 1);
     benchmark::DoNotOptimize(onto.colours.data());
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * Nodes(from.n));
 }
 
-#define MK_COLOUR_SIZES ->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond)
-BENCHMARK(BM_ShiftColours_Ours) MK_COLOUR_SIZES;
-BENCHMARK(BM_ShiftColours_Direct) MK_COLOUR_SIZES;
-BENCHMARK(BM_MirrorColours_Ours) MK_COLOUR_SIZES;
-BENCHMARK(BM_MirrorColours_Direct) MK_COLOUR_SIZES;
-BENCHMARK(BM_RotateColours_Ours) MK_COLOUR_SIZES;
-BENCHMARK(BM_RotateColours_Direct) MK_COLOUR_SIZES;
-BENCHMARK(BM_PropagateColours_Ours) MK_COLOUR_SIZES;
-BENCHMARK(BM_PropagateColours_Direct) MK_COLOUR_SIZES;
-BENCHMARK(BM_PatternFill_Ours) MK_COLOUR_SIZES;
-BENCHMARK(BM_PatternFill_Direct) MK_COLOUR_SIZES;
-BENCHMARK(BM_CloneColours_Ours) MK_COLOUR_SIZES;
-BENCHMARK(BM_CloneColours_Direct) MK_COLOUR_SIZES;
+BENCHMARK(BM_ShiftColours_Ours) MK_SIDES;
+BENCHMARK(BM_ShiftColours_Direct) MK_SIDES;
+BENCHMARK(BM_MirrorColours_Ours) MK_SIDES;
+BENCHMARK(BM_MirrorColours_Direct) MK_SIDES;
+BENCHMARK(BM_RotateColours_Ours) MK_SIDES;
+BENCHMARK(BM_RotateColours_Direct) MK_SIDES;
+BENCHMARK(BM_PropagateColours_Ours) MK_SIDES;
+BENCHMARK(BM_PropagateColours_Direct) MK_SIDES;
+BENCHMARK(BM_PatternFill_Ours) MK_SIDES;
+BENCHMARK(BM_PatternFill_Direct) MK_SIDES;
+BENCHMARK(BM_CloneColours_Ours) MK_SIDES;
+BENCHMARK(BM_CloneColours_Direct) MK_SIDES;
 
 }  // namespace

@@ -113,5 +113,5 @@ void BM_CutMesh_Direct(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_CutMesh_Ours)->Arg(16)->Arg(256)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CutMesh_Direct)->Arg(16)->Arg(256)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CutMesh_Ours) MK_SIDES;
+BENCHMARK(BM_CutMesh_Direct) MK_SIDES;

@@ -194,9 +194,9 @@ void BM_RightAngles_Direct(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_HandlesThird_Ours)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HandlesThird_Direct)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HandlesZero_Ours)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HandlesZero_Direct)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RightAngles_Ours)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RightAngles_Direct)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HandlesThird_Ours) MK_SIDES;
+BENCHMARK(BM_HandlesThird_Direct) MK_SIDES;
+BENCHMARK(BM_HandlesZero_Ours) MK_SIDES;
+BENCHMARK(BM_HandlesZero_Direct) MK_SIDES;
+BENCHMARK(BM_RightAngles_Ours) MK_SIDES;
+BENCHMARK(BM_RightAngles_Direct) MK_SIDES;

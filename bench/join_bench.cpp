@@ -1,7 +1,7 @@
 // Joining two meshes through the suites against the same work on plain
-// arrays. Two n x n-cell meshes lie one on top of the other, the first's top
+// arrays. Two n x n/2-cell meshes lie one on top of the other, the first's top
 // row on the second's bottom row; the seam is merged (no extra row), so the
-// joined mesh is n x 2n cells: every node is copied with its colour and
+// joined mesh is n x n cells (the host makes no mesh beyond 2^20 cells): every node is copied with its colour and
 // handles, the seam row is averaged. The meshes carry no knots or non-node
 // vertices, so each grid line is one segment. The joined mesh of each
 // iteration is removed outside the timing.
@@ -29,21 +29,22 @@ void MoveMesh(mkh::Mesh& mesh, double dy) {
 
 void BM_JoinMeshPair_Ours(benchmark::State& state) {
   const int n = int(state.range(0));
-  // Two n x n-cell meshes, the first above the second and on its top row.
+  // Two n x n/2-cell meshes, the first above the second and on its top row.
+  const int h = n / 2;
   mkb::BenchEnv env;
-  mkh::Art* second = env.AddMesh(n, n);
-  mkh::Art* first = env.AddMesh(n, n);
-  MoveMesh(second->mesh, 10.0 * n);
+  mkh::Art* second = env.AddMesh(n, h);
+  mkh::Art* first = env.AddMesh(n, h);
+  MoveMesh(second->mesh, 10.0 * h);
   for (auto _ : state) {
     MkArtHandle joined = nullptr;
     // The seam: the first mesh's side from corner 2 to 3, the second's from 1 to 0.
     benchmark::DoNotOptimize(mkp::JoinMeshPair(mkh::ToHandle(first), mkh::ToHandle(second), 2, 1, 3, 0, 0, &joined));
+    if (!joined) return state.SkipWithError("the join made no mesh");
     state.PauseTiming();
-    mkp::ArtDispose(joined);
-    reinterpret_cast<mkh::Art*>(joined)->mesh = mkh::Mesh();  // the document keeps removed art
+    mkp::ArtDispose(joined);  // removed art lets its mesh go
     state.ResumeTiming();
   }
-  state.SetItemsProcessed(state.iterations() * (n + 1) * (2 * n + 1));
+  state.SetItemsProcessed(state.iterations() * (n + 1) * (2 * h + 1));
 }
 
 struct P {
@@ -92,8 +93,8 @@ struct Grid {
 void JoinDirect(Grid& first, Grid& second, Grid* joined) {
   const int n = first.iSize, v1 = first.jSize, v2 = second.jSize;
   auto copy = [&](Grid& src, int offset, bool firstMesh) {
-    for (int u = 0; u <= n; ++u)
-      for (int v = 0; v <= src.jSize; ++v) {
+    for (int v = 0; v <= src.jSize; ++v)  // rows of nodes: memory order
+      for (int u = 0; u <= n; ++u) {
         const int i = n - u, jv = v + offset;
         joined->Node(u, jv) = src.Node(i, v);
         joined->Col(u, jv) = src.Col(i, v);
@@ -130,17 +131,19 @@ void JoinDirect(Grid& first, Grid& second, Grid* joined) {
 
 void BM_JoinMeshPair_Direct(benchmark::State& state) {
   const int n = int(state.range(0));
-  Grid first(n, n, 0), second(n, n, 10.0f * n);
+  // The output grid is made once: JoinDirect writes every node, colour and
+  // handle of it, so each iteration times the join and not the making.
+  const int h = n / 2;
+  Grid first(n, h, 0), second(n, h, 10.0f * h), joined(n, 2 * h, 0);
   for (auto _ : state) {
-    Grid joined(n, 2 * n, 0);
     JoinDirect(first, second, &joined);
     benchmark::DoNotOptimize(joined.at.data());
     benchmark::ClobberMemory();
   }
-  state.SetItemsProcessed(state.iterations() * (n + 1) * (2 * n + 1));
+  state.SetItemsProcessed(state.iterations() * (n + 1) * (2 * h + 1));
 }
 
-BENCHMARK(BM_JoinMeshPair_Ours)->Arg(8)->Arg(32)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_JoinMeshPair_Direct)->Arg(8)->Arg(32)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_JoinMeshPair_Ours) MK_SIDES;
+BENCHMARK(BM_JoinMeshPair_Direct) MK_SIDES;
 
 }  // namespace

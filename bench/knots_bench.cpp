@@ -135,5 +135,5 @@ void BM_KnotsToVertices_Direct(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_KnotsToVertices_Ours)->Arg(256)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_KnotsToVertices_Direct)->Arg(256)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KnotsToVertices_Ours) MK_SIDES;
+BENCHMARK(BM_KnotsToVertices_Direct) MK_SIDES;

@@ -1,50 +1,134 @@
-// Benchmark driver: runs every benchmark, then prints for each pair
-// "BM_X_Ours/ARGS" and "BM_X_Direct/ARGS" (or "BM_X_Cairo/ARGS") the ratio of
-// their times, ours over the reference.
+// Benchmark driver: runs every benchmark (a line of progress each on standard
+// error), then prints one table on standard output. Benchmarks are named
+// BM_<Operation>_<Kind>/<side>: Kind "Ours" is the work through the host's
+// suites (or the whole program path), "Direct" or "Cairo" the same work done
+// the plain way, which is the reference of the ratio column. Each operation
+// runs at the sides 64, 256 and 1024 (n x n cells unless its file says
+// otherwise); "per doubling" is the growth of the time for each doubling of
+// the side between this size and the previous one, (t(n) / t(m))^(1 / log2(n /
+// m)): 4 for work linear in the cells, 2 for work linear in the side.
+// Counters a benchmark sets (heap bytes per art, ...) follow in the last
+// column.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
-class RatioReporter : public benchmark::ConsoleReporter {
+struct Measured {
+  double ms = 0;
+  std::map<std::string, double> counters;
+};
+
+class TableReporter : public benchmark::BenchmarkReporter {
  public:
+  bool ReportContext(const Context&) override { return true; }
+
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-        times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.run_type != Run::RT_Iteration) continue;
+      const std::string name = run.benchmark_name();
+      if (run.error_occurred) {
+        std::fprintf(stderr, "%-44s skipped: %s\n", name.c_str(), run.error_message.c_str());
+        continue;
+      }
+      Measured m;
+      m.ms = run.GetAdjustedRealTime() * Scale(run.time_unit);
+      for (const auto& [key, counter] : run.counters)
+        if (key != "items_per_second" && key != "bytes_per_second") m.counters[key] = counter.value;
+      std::fprintf(stderr, "%-44s %12.4f ms\n", name.c_str(), m.ms);
+      Split(name, m);
+    }
   }
 
-  void PrintRatios() const {
-    bool header = false;
-    for (const auto& [name, ours] : times_) {
-      size_t at = name.find("_Ours");
-      if (at == std::string::npos) continue;
-      for (const char* ref : {"_Direct", "_Cairo"}) {
-        std::string other = name.substr(0, at) + ref + name.substr(at + 5);
-        auto it = times_.find(other);
-        if (it == times_.end() || it->second <= 0) continue;
-        if (!header) std::printf("\n%-48s %10s\n", "ours / reference", "ratio"), header = true;
-        std::printf("%-48s %10.2f\n", (name + " vs " + (ref + 1)).c_str(), ours / it->second);
+  void Finalize() override { Print(); }
+
+ private:
+  struct Row {
+    std::map<int, Measured> ours, reference;
+    std::string referenceKind;
+  };
+
+  static double Scale(benchmark::TimeUnit unit) {
+    switch (unit) {
+      case benchmark::kNanosecond: return 1e-6;
+      case benchmark::kMicrosecond: return 1e-3;
+      case benchmark::kMillisecond: return 1;
+      default: return 1e3;
+    }
+  }
+
+  // "BM_Op_Kind/side" into the table.
+  void Split(const std::string& name, const Measured& m) {
+    const size_t slash = name.find('/');
+    const std::string head = name.substr(0, slash);
+    const int side = slash == std::string::npos ? 0 : std::atoi(name.c_str() + slash + 1);
+    const size_t kind = head.rfind('_');
+    if (head.rfind("BM_", 0) != 0 || kind == std::string::npos || kind <= 3) return;
+    const std::string op = head.substr(3, kind - 3), what = head.substr(kind + 1);
+    if (!order_.count(op)) order_[op] = int(order_.size());
+    Row& row = rows_[op];
+    if (what == "Ours") {
+      row.ours[side] = m;
+    } else {
+      row.reference[side] = m;
+      row.referenceKind = what;
+    }
+  }
+
+  void Print() const {
+    std::vector<std::string> ops(order_.size());
+    for (const auto& [op, k] : order_) ops[size_t(k)] = op;
+    std::printf("\n%-26s %6s %12s %10s %8s %12s  %s\n", "operation", "side", "time (ms)", "reference",
+                "ratio", "per doubling", "notes");
+    for (const std::string& op : ops) {
+      const Row& row = rows_.at(op);
+      int previous = 0;
+      for (const auto& [side, m] : row.ours) {
+        char ratio[32] = "-", growth[32] = "-";
+        auto ref = row.reference.find(side);
+        if (ref != row.reference.end() && ref->second.ms > 0)
+          std::snprintf(ratio, sizeof ratio, "%.2f", m.ms / ref->second.ms);
+        if (previous > 0 && row.ours.at(previous).ms > 0 && side > previous)
+          std::snprintf(growth, sizeof growth, "%.2f",
+                        std::pow(m.ms / row.ours.at(previous).ms, 1.0 / std::log2(double(side) / previous)));
+        std::string notes;
+        for (const auto& [key, value] : m.counters) {
+          char one[64];
+          std::snprintf(one, sizeof one, "%s%s %.0f", notes.empty() ? "" : ", ", key.c_str(), value);
+          notes += one;
+        }
+        std::printf("%-26s %6d %12.4f %10s %8s %12s  %s\n", op.c_str(), side, m.ms,
+                    ref != row.reference.end() ? row.referenceKind.c_str() : "-", ratio, growth, notes.c_str());
+        previous = side;
       }
     }
   }
 
- private:
-  std::map<std::string, double> times_;
+  std::map<std::string, Row> rows_;
+  std::map<std::string, int> order_;  // first seen first
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
+  // A short minimum time per benchmark keeps the whole run within minutes;
+  // the large sizes run few iterations, each long enough to time well.
+  std::vector<char*> args(argv, argv + argc);
+  bool minTime = false;
+  for (int k = 1; k < argc; ++k) minTime = minTime || std::string(argv[k]).rfind("--benchmark_min_time", 0) == 0;
+  static char kMinTime[] = "--benchmark_min_time=0.2";
+  if (!minTime) args.push_back(kMinTime);
+  int count = int(args.size());
+  benchmark::Initialize(&count, args.data());
+  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+  TableReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatios();
   benchmark::Shutdown();
   return 0;
 }

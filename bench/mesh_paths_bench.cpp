@@ -8,25 +8,33 @@
 #include <vector>
 
 #include "bench_env.h"
+#include "heap_count.h"
 #include "ops/visual/mesh_to_paths.h"
 
 namespace {
 
 int64_t Segments(int n) { return 2 * int64_t(n) * (n + 1); }
 
+// Also states the heap bytes each created art keeps (the path, its anchors
+// and its place in the document), the counter heap_B_per_art.
 void BM_MeshSegmentPaths_Ours(benchmark::State& state) {
   const int n = int(state.range(0));
+  size_t bytes = 0, arts = 0;
   for (auto _ : state) {
     state.PauseTiming();
     // A fresh environment holding one wholly selected n x n-cell mesh.
     auto fresh = std::make_unique<mkb::BenchEnv>();
     fresh->doc().SetSelected(*fresh->AddMesh(n, n), true);
+    const size_t before = mkb::HeapBytes(), pool = fresh->doc().pool.size();
     state.ResumeTiming();
     benchmark::DoNotOptimize(mkp::MeshToSegmentPaths());
     state.PauseTiming();
+    bytes += mkb::HeapBytes() - before;  // what the click keeps
+    arts += fresh->doc().pool.size() - pool;
     fresh.reset();
     state.ResumeTiming();
   }
+  state.counters["heap_B_per_art"] = arts ? double(bytes) / double(arts) : 0;
   state.SetItemsProcessed(state.iterations() * Segments(n));
 }
 
@@ -62,7 +70,7 @@ void BM_MeshSegmentPaths_Direct(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * Segments(n));
 }
 
-BENCHMARK(BM_MeshSegmentPaths_Ours)->Arg(256)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MeshSegmentPaths_Direct)->Arg(256)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MeshSegmentPaths_Ours) MK_SIDES;
+BENCHMARK(BM_MeshSegmentPaths_Direct) MK_SIDES;
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Rendering meshes at 2000 px wide: our renderer (exact Coons sub-patches fed
 // to cairo's mesh pattern, whole picture) against cairo's mesh pattern fed
-// the same bilinear patches straight from the nodes and handles. The lead's
-// driver prints the ratio of each BM_Render_Ours/N to BM_Render_Cairo/N.
+// the same bilinear patches straight from the nodes and handles. The driver
+// prints the ratio of each BM_Render_Ours/N to BM_Render_Cairo/N.
 #include <benchmark/benchmark.h>
 
 #include <cairo.h>
@@ -10,6 +10,7 @@
 
 #include "document.h"
 #include "io/render.h"
+#include "sides.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ void BM_Render_Cairo(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_Render_Ours)->Arg(32)->Arg(256)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Render_Cairo)->Arg(32)->Arg(256)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Render_Ours) MK_SIDES;
+BENCHMARK(BM_Render_Cairo) MK_SIDES;
 
 }  // namespace

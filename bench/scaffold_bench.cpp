@@ -54,14 +54,14 @@ void BM_SelectionBox_Ours(benchmark::State& state) {
 void BM_SelectionBox_Direct(benchmark::State& state) {
   Arrays a(int(state.range(0)));
   for (auto _ : state) {
+    // One pass in memory order: rows of nodes.
     int iMin = a.n, iMax = 0, jMin = a.n, jMax = 0;
-    for (int i = 0; i <= a.n; ++i)
-      for (int j = 0; j <= a.n; ++j)
-        if (a.selected[size_t(j) * (a.n + 1) + i]) {
-          if (i < iMin) iMin = i;
-          if (i > iMax) iMax = i;
-          if (j < jMin) jMin = j;
-          if (j > jMax) jMax = j;
+    const uint8_t* row = a.selected.data();
+    for (int j = 0; j <= a.n; ++j, row += a.n + 1)
+      for (int i = 0; i <= a.n; ++i)
+        if (row[i]) {
+          iMin = std::min(iMin, i), iMax = std::max(iMax, i);
+          jMin = std::min(jMin, j), jMax = j;
         }
     benchmark::DoNotOptimize(iMin + iMax + jMin + jMax);
   }
@@ -111,12 +111,11 @@ void BM_FilterKeepNodes_Direct(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * (a.n + 1) * (a.n + 1));
 }
 
-#define MK_SIZES ->Arg(64)->Arg(256)->Arg(1024)->Unit(benchmark::kMicrosecond)
-BENCHMARK(BM_SelectionBox_Ours) MK_SIZES;
-BENCHMARK(BM_SelectionBox_Direct) MK_SIZES;
-BENCHMARK(BM_FilterInvert_Ours) MK_SIZES;
-BENCHMARK(BM_FilterInvert_Direct) MK_SIZES;
-BENCHMARK(BM_FilterKeepNodes_Ours) MK_SIZES;
-BENCHMARK(BM_FilterKeepNodes_Direct) MK_SIZES;
+BENCHMARK(BM_SelectionBox_Ours) MK_SIDES;
+BENCHMARK(BM_SelectionBox_Direct) MK_SIDES;
+BENCHMARK(BM_FilterInvert_Ours) MK_SIDES;
+BENCHMARK(BM_FilterInvert_Direct) MK_SIDES;
+BENCHMARK(BM_FilterKeepNodes_Ours) MK_SIDES;
+BENCHMARK(BM_FilterKeepNodes_Direct) MK_SIDES;
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The selection shift and the region selection through the host's suites,
 // on n x n meshes, beside the same work done on plain arrays of selection
-// flags. The lead's driver prints the ratio of each BM_X_Ours/N to
+// flags. The driver prints the ratio of each BM_X_Ours/N to
 // BM_X_Direct/N.
 #include <benchmark/benchmark.h>
 
@@ -66,9 +66,9 @@ void BM_SelectRegionVertices_Ours(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * int64_t(n + 1) * (n + 1));
 }
 
-// The same steps on flags: the box of the selected nodes found line by line
-// (columns, then rows), everything cleared, every line piece inside the box
-// selected (columns, then rows).
+// The same result on flags: the box of the selected nodes found in one pass
+// in memory order, everything outside the box cleared and the box selected,
+// row by row.
 void BM_SelectRegionVertices_Direct(benchmark::State& state) {
   const int n = int(state.range(0));
   Flags flags(n);
@@ -79,25 +79,25 @@ void BM_SelectRegionVertices_Direct(benchmark::State& state) {
       iMin = std::min(iMin, i), iMax = std::max(iMax, i);
       jMin = std::min(jMin, j), jMax = std::max(jMax, j);
     };
-    for (int i = 0; i <= n; ++i)
-      for (int j = 0; j <= n; ++j)
-        if (flags.At(i, j)) widen(i, j);
     for (int j = 0; j <= n; ++j)
       for (int i = 0; i <= n; ++i)
         if (flags.At(i, j)) widen(i, j);
-    std::fill(flags.on.begin(), flags.on.end(), 0);
-    for (int i = iMin; i <= iMax; ++i)
-      for (int j = jMin; j <= jMax; ++j) flags.At(i, j) = 1;
-    for (int j = jMin; j <= jMax; ++j)
-      for (int i = iMin; i <= iMax; ++i) flags.At(i, j) = 1;
+    for (int j = 0; j <= n; ++j) {
+      char* row = &flags.At(0, j);
+      const bool inside = j >= jMin && j <= jMax;
+      std::fill(row, row + (inside ? iMin : n + 1), 0);
+      if (!inside) continue;
+      std::fill(row + iMin, row + iMax + 1, 1);
+      std::fill(row + iMax + 1, row + n + 1, 0);
+    }
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * int64_t(n + 1) * (n + 1));
 }
 
-BENCHMARK(BM_ShiftSelection_Ours)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ShiftSelection_Direct)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SelectRegionVertices_Ours)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SelectRegionVertices_Direct)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShiftSelection_Ours) MK_SIDES;
+BENCHMARK(BM_ShiftSelection_Direct) MK_SIDES;
+BENCHMARK(BM_SelectRegionVertices_Ours) MK_SIDES;
+BENCHMARK(BM_SelectRegionVertices_Direct) MK_SIDES;
 
 }  // namespace

@@ -94,5 +94,5 @@ void BM_MoveCornerNode_Direct(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_MoveCornerNode_Ours)->Arg(64)->Arg(256)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_MoveCornerNode_Direct)->Arg(64)->Arg(256)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MoveCornerNode_Ours) MK_SIDES;
+BENCHMARK(BM_MoveCornerNode_Direct) MK_SIDES;

@@ -4,7 +4,13 @@
  * Each resource is {type, id, bytes, size}. Property lists and strings are
  * byte strings; a dialog template is an MkDialogTemplate record; a tooltip is
  * zero-terminated UTF-16 (size counts the bytes without the terminator); a
- * picture is 32 x 32 pixels of 8-bit R, G, B, A, rows from the top. */
+ * picture is 32 x 32 pixels of 8-bit R, G, B, A, rows from the top.
+ *
+ * Pictures may be drawn when first asked for: a table holding a resource of
+ * type kMkPictureSourceResource (id 0, bytes an MkPictureSource) lists each
+ * picture at storage that holds its pixels only once Draw(id) has returned
+ * them (non-null), so a host calls Draw before reading a picture. Draw may be
+ * called again and from any thread; it answers null for an unknown id. */
 #ifndef MK_RESOURCES_H
 #define MK_RESOURCES_H
 
@@ -19,7 +25,8 @@ enum {
   kMkDialogResource = MK_FOURCC('D', 'L', 'G', 'T'),
   kMkStringResource = MK_FOURCC('S', 'T', 'R', ' '),
   kMkTooltipResource = MK_FOURCC('T', 'I', 'P', 'S'), /* id: the button's item id */
-  kMkPictureResource = MK_FOURCC('R', 'G', 'B', 'A')  /* id: the picture id */
+  kMkPictureResource = MK_FOURCC('R', 'G', 'B', 'A'), /* id: the picture id */
+  kMkPictureSourceResource = MK_FOURCC('D', 'R', 'A', 'W') /* id 0: an MkPictureSource */
 };
 
 #define kMkPropertyListId 16000
@@ -31,6 +38,10 @@ typedef struct MkResource {
   const void* bytes;
   int32_t size;
 } MkResource;
+
+typedef struct MkPictureSource {
+  const void* (*Draw)(int32_t pictureId);
+} MkPictureSource;
 
 typedef struct MkResourceTable {
   int32_t count;

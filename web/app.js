@@ -1,23 +1,65 @@
 // The Mesh Kneader workbench page: the palette, the rendered document with
-// its mesh points drawn over it, picking points, undo, redo and save. Every
-// change goes to mkhost (see host/app/workbench.h for the HTTP API); the page
-// keeps no document state of its own besides what it last fetched.
+// its meshes drawn over it, and the editing around them (see editing.js and
+// panels.js). Every change goes to mkhost (host/app/workbench.h has the HTTP
+// API); the page keeps no document of its own, only the scene and picture it
+// last fetched, and fetches them again only when the revision changes.
+//
+// Changes are sent one at a time in the order they were made: a change made
+// while another is on its way waits in the queue, it is never dropped. After
+// a change the page fetches the scene of only the art the change names (its
+// answer's "changed"), and the whole scene when it cannot tell.
 'use strict';
 
 const $ = (id) => document.getElementById(id);
 
 const page = {
-  state: null,      // GET /api/state
-  doc: null,        // GET /api/document
-  view: null,       // {x0, y0, x1, y1}: the document rectangle the picture shows
-  fixedView: null,  // the view kept across changes; null fits the art again
-  viewSize: null,   // the stage size, in CSS pixels, the view was drawn for
+  state: null,         // GET /api/state, or the state of the last answer
+  scene: null,         // GET /api/scene, indexed (scene.js)
+  shownRevision: null, // the revision the scene and the picture show
+  view: null,          // {x0, y0, x1, y1}: the document rectangle the canvas shows
+  fixedView: null,     // the view kept across changes; null fits the art again
+  requestedView: null, // ?view=X0,Y0,X1,Y1 of the address, until the user zooms or pans
+  viewSize: null,      // the stage size, in CSS pixels, the view was drawn for
   pictureUrl: null,
-  busy: false,
-  renderSerial: 0,
+  pixels: null,        // the picture in a canvas, for the eyedropper
+  queue: Promise.resolve(),
+  waiting: 0,          // changes queued or on their way
+  refreshing: false,
+  refreshAgain: false,
+  refreshForced: false,
+  dirty: {all: true, uids: new Set()},  // what changed since the scene shown
+  previewed: [],  // uids of the art the change on its way was previewed on
 };
 
+// Notes what a change answer says it changed. A change that bumped the
+// revision without naming any art (art removed or restacked), or that names
+// nothing at all, makes the page fetch the whole scene.
+// The art a drag was drawn on is fetched again in any case.
+function noteChange(answer) {
+  const before = page.state && page.state.revision, after = answer.state && answer.state.revision;
+  if (!Array.isArray(answer.changed) || (!answer.changed.length && before !== after)) page.dirty.all = true;
+  else for (const uid of answer.changed) page.dirty.uids.add(uid);
+  for (const uid of page.previewed) page.dirty.uids.add(uid);
+  if (page.previewed.length) page.refreshForced = true;
+  page.previewed = [];
+}
+
+// The scene shown is out of date, whatever the revision says (a preview was
+// drawn on it, or the view changed).
+function invalidate() {
+  page.refreshForced = true;
+  page.dirty.all = true;
+}
+
 // --- talking to mkhost ------------------------------------------------------
+
+class ApiRefusal extends Error {
+  constructor(message, status, answer) {
+    super(message);
+    this.status = status;
+    this.answer = answer;
+  }
+}
 
 async function api(path, body) {
   const options = body === undefined ? {} : {
@@ -25,50 +67,174 @@ async function api(path, body) {
     headers: {'Content-Type': 'application/json'},
     body: JSON.stringify(body),
   };
-  const response = await fetch(path, options);
+  let response;
+  try {
+    response = await fetch(path, options);
+  } catch (e) {
+    throw new ApiRefusal(`cannot reach mkhost (${e.message})`, 0, {});
+  }
   const type = response.headers.get('Content-Type') || '';
-  const answer = type.startsWith('application/json') ? await response.json() : {};
+  const answer = type.startsWith('application/json') ? await response.json().catch(() => ({})) : {};
   if (answer.dialogs) showDialogs(answer.dialogs);
+  if (response.ok && body !== undefined) noteChange(answer);
   if (answer.state) applyState(answer.state);
-  if (!response.ok) throw new Error(answer.error || `${response.status} ${response.statusText}`);
+  if (!response.ok) {
+    const why = answer.error || (response.status === 413 ? 'the request is too large' : `${response.status} ${response.statusText}`);
+    throw new ApiRefusal(why, response.status, answer);
+  }
   return answer;
 }
 
-// One change at a time; the page is refreshed after it, also when it failed.
-async function change(what, path, body) {
-  if (page.busy) return;
-  page.busy = true;
-  $('palette').classList.add('busy');
-  try {
-    const answer = await api(path, body);
-    status(describe(what, answer));
-    if (answer.handlesLeft) message(`host handles still alive after ${what}:${answer.handlesLeft}`, 'error');
-  } catch (e) {
-    status(`${what}: ${e.message}`, true);
-    message(`${what}: ${e.message}`, 'error');
-  } finally {
-    page.busy = false;
-    $('palette').classList.remove('busy');
-    await refresh();
-  }
+// True when nothing is queued or on its way and the canvas shows the state's
+// revision: what the browser tests wait for.
+window.workbenchIdle = () => page.waiting === 0 && !page.refreshing && page.state !== null &&
+  page.shownRevision !== null && page.shownRevision === page.state.revision;
+
+function showPending() {
+  const busy = page.waiting > 0 || page.refreshing;
+  document.body.dataset.pending = String(page.waiting + (page.refreshing ? 1 : 0));
+  $('palette').classList.toggle('busy', page.waiting > 0);
+  $('stage').classList.toggle('waiting', busy);
+}
+
+// Queues one change; resolves to the answer, or to null when it was refused
+// (the reason is shown). options.quiet: no status line; options.onRefusal(e):
+// called instead of showing the refusal, may return a replacement answer.
+function change(what, path, body, options = {}) {
+  ++page.waiting;
+  showPending();
+  const run = async () => {
+    try {
+      page.previewed = options.previewed || [];
+      const answer = await api(path, body);
+      if (!options.quiet) status(describe(what, answer));
+      if (answer.handlesLeft) message(`host handles still alive after ${what}:${answer.handlesLeft}`, 'error');
+      return answer;
+    } catch (e) {
+      if (options.onRefusal && e instanceof ApiRefusal) {
+        const handled = await options.onRefusal(e);
+        if (handled !== undefined) return handled;
+      }
+      refused(what, e.message);
+      invalidate();  // a preview drawn for it is taken back
+      return null;
+    } finally {
+      --page.waiting;
+      showPending();
+      refresh();
+    }
+  };
+  const result = page.queue.then(run, run);
+  page.queue = result.catch(() => null);
+  return result;
+}
+
+function refused(what, why) {
+  status(`${what}: ${why}`, true);
+  message(`${what}: ${why}`, 'error');
 }
 
 function describe(what, answer) {
   if (answer.picked !== undefined) return answer.picked ? `selected ${answer.picked}` : 'nothing there: selection cleared';
-  if (answer.changed === false) return `${what}: the document did not change`;
+  if (answer.changed === false || (Array.isArray(answer.changed) && !answer.changed.length))
+    return `${what}: the document did not change`;
   if (answer.saved) return `saved ${answer.saved}`;
   return what;
 }
 
-async function refresh() {
-  try {
-    const [state, doc] = await Promise.all([api('/api/state'), api('/api/document')]);
-    applyState(state);
-    page.doc = doc;
-    await render();
-  } catch (e) {
-    status(`cannot reach mkhost: ${e.message}`, true);
+// Brings the scene and the picture up to the state's revision; one refresh
+// at a time, another one after it when something changed meanwhile.
+async function refresh(force = false) {
+  if (force) invalidate();
+  if (page.refreshing) {
+    page.refreshAgain = true;
+    return;
   }
+  page.refreshing = true;
+  showPending();
+  try {
+    do {
+      page.refreshAgain = false;
+      const wanted = page.state ? page.state.revision : undefined;
+      if (!page.refreshForced && wanted !== undefined && wanted === page.shownRevision) continue;
+      page.refreshForced = false;
+      await redraw();
+    } while (page.refreshAgain);
+  } catch (e) {
+    page.dirty.all = true;  // what the failed redraw was to fetch is still to be fetched
+    status(`cannot show the document: ${e.message}`, true);
+  } finally {
+    page.refreshing = false;
+    showPending();
+  }
+}
+
+// Fetches the picture and the scene of the current view together, and shows
+// them once both are here.
+async function redraw() {
+  const {width, height} = stageSize();
+  // Device pixels, at most 4096 a side (the server's bound), one factor for both sides.
+  const scale = Math.min(window.devicePixelRatio || 1, 2, 4096 / width, 4096 / height);
+  const params = new URLSearchParams({
+    width: Math.max(1, Math.round(width * scale)),
+    height: Math.max(1, Math.round(height * scale)),
+  });
+  const v = page.fixedView || page.requestedView;
+  if (v) params.set('view', [v.x0, v.y0, v.x1, v.y1].join(','));
+  const sceneParams = new URLSearchParams({max: 20000});
+  if (v) sceneParams.set('view', [v.x0, v.y0, v.x1, v.y1].join(','));
+  const dirty = page.dirty;
+  page.dirty = {all: false, uids: new Set()};
+  const [picture, scene, state] = await Promise.all([
+    fetch(`/api/render.png?${params}`).then(async (response) => {
+      if (!response.ok) {
+        const answer = await response.json().catch(() => ({}));
+        throw new Error(answer.error || response.statusText);
+      }
+      return {blob: await response.blob(), view: response.headers.get('X-Mk-View').split(' ').map(Number)};
+    }),
+    fetchScene(sceneParams, dirty).catch((e) => {
+      page.dirty.all = true;
+      status(`the mesh overlay cannot be drawn: ${e.message}`, true);
+      return indexScene({revision: page.state && page.state.revision, art: []});
+    }),
+    page.state && page.state.revision !== undefined ? Promise.resolve(null) : api('/api/state'),
+  ]);
+  if (state) applyState(state);
+  const [x0, y0, x1, y1] = picture.view;
+  page.view = {x0, y0, x1, y1};
+  page.viewSize = {width, height};
+  page.fixedView = page.requestedView ? null : page.view;  // the view stays put while operations change the art
+  page.scene = scene;
+  page.shownRevision = scene.revision !== undefined ? scene.revision : page.state && page.state.revision;
+  document.body.dataset.revision = String(page.shownRevision);
+  document.body.dataset.view = [x0, y0, x1, y1].join(' ');
+  if (page.pictureUrl) URL.revokeObjectURL(page.pictureUrl);
+  page.pictureUrl = URL.createObjectURL(picture.blob);
+  page.pixels = null;
+  const img = $('picture');
+  await new Promise((resolve) => {
+    img.onload = img.onerror = resolve;
+    img.src = page.pictureUrl;
+  });
+  drawMarks();
+  sceneChanged();
+}
+
+// The scene with the art named in dirty fetched again, the rest kept; the
+// whole scene when anything else may have changed.
+async function fetchScene(params, dirty) {
+  const shown = page.scene ? new Set(page.scene.art.map((a) => a.uid)) : null;
+  const some = !dirty.all && shown && dirty.uids.size > 0 && [...dirty.uids].every((uid) => shown.has(uid));
+  if (some) {
+    const only = new URLSearchParams(params);
+    only.set('uids', [...dirty.uids].join(','));
+    const fresh = await api(`/api/scene?${only}`);
+    const byUid = new Map(fresh.art.map((a) => [a.uid, a]));
+    if ([...dirty.uids].every((uid) => byUid.has(uid)))  // none of them was removed
+      return indexScene({revision: fresh.revision, art: page.scene.art.map((a) => byUid.get(a.uid) || a)});
+  }
+  return indexScene(await api(`/api/scene?${params}`));
 }
 
 // --- state, messages, dialogs ---------------------------------------------
@@ -77,18 +243,22 @@ function applyState(state) {
   page.state = state;
   $('undo').disabled = !state.canUndo;
   $('redo').disabled = !state.canRedo;
-  $('save').disabled = !state.canSave || !state.modified;
+  $('save').disabled = !state.canSave || !(state.modified || state.fileChanged);
   $('save').title = state.canSave ? 'Save to the file (Ctrl+S)' : 'No file: mkhost serve was started without one';
   const file = $('file');
   file.textContent = state.file || 'the built-in sample (not saved)';
   file.classList.toggle('modified', state.modified);
+  file.classList.toggle('changed-on-disk', state.fileChanged === true);
+  file.title = state.fileChanged ? 'The file changed on disk since it was opened or saved' : 'The document';
   $('history-depth').textContent = `undo ${state.undoDepth} · redo ${state.redoDepth}`;
   $('palette').classList.toggle('hidden-palette', !state.paletteVisible);
   const note = $('palette-note');
   note.hidden = state.paletteVisible;
   note.textContent = state.paletteOpen ? 'The palette is hidden: its buttons refuse clicks. "Palette menu" shows it.'
                                        : 'The plug-in did not open its palette.';
-  document.title = `${state.modified ? '● ' : ''}${state.file || 'sample'} — Mesh Kneader workbench`;
+  document.body.dataset.stateRevision = String(state.revision);
+  nameDownloads(state.name || 'document');
+  if (state.revision !== undefined && state.revision !== page.shownRevision) refresh();
 }
 
 function status(text, error = false) {
@@ -108,8 +278,12 @@ function showDialogs(lines) {
   if (!lines.length) return;
   for (const line of lines) message(line.replace(/^dialog: /, ''), 'dialog');
   const [first, ...rest] = lines[lines.length - 1].replace(/^dialog: /, '').split(': ');
-  $('dialog-title').textContent = first;
-  $('dialog-text').textContent = rest.join(': ');
+  showMessageDialog(first, rest.join(': '));
+}
+
+function showMessageDialog(title, text) {
+  $('dialog-title').textContent = title;
+  $('dialog-text').textContent = text;
   const dialog = $('dialog');
   if (!dialog.open) dialog.showModal();
 }
@@ -128,7 +302,7 @@ function modifiers(event) {
 async function buildPalette() {
   const palette = await api('/api/buttons');
   $('palette-title').textContent = palette.title || 'Palette';
-  $('title').textContent = `${palette.title || 'Mesh Kneader'} workbench`;
+  document.title = `${palette.title || 'Mesh Kneader'} workbench`;
   const grid = $('palette');
   grid.replaceChildren();
   grid.style.gridTemplateColumns = `repeat(${palette.columns}, 36px)`;
@@ -137,6 +311,7 @@ async function buildPalette() {
     button.style.gridRow = b.row + 1;
     button.style.gridColumn = b.column + 1;
     button.dataset.id = b.id;
+    button.dataset.buttonId = b.id;
     const label = b.name || `button ${b.id}`;
     button.setAttribute('aria-label', label);
     button.title = b.tooltip ? `${label}\n\n${b.tooltip}` : label;
@@ -159,6 +334,10 @@ async function buildPalette() {
     button.addEventListener('click', (event) => {
       const keys = modifiers(event);
       const with_ = [keys.alt && 'Alt', keys.ctrl && 'Ctrl'].filter(Boolean).join('+');
+      if (page.state && !page.state.paletteVisible) {
+        refused(label, 'the palette is hidden, so its buttons refuse clicks: "Palette menu" shows it');
+        return;
+      }
       change(`${label}${with_ ? ' with ' + with_ : ''}`, '/api/click', {button: b.id, ...keys});
     });
     grid.append(button);
@@ -169,61 +348,65 @@ function showHeld() {
   $('held').textContent = [held.alt && 'Alt', held.ctrl && 'Ctrl'].filter(Boolean).join('+') + (held.alt || held.ctrl ? ' held' : '');
 }
 
-// --- the canvas -------------------------------------------------------------
+// --- the canvas and the view ------------------------------------------------------
 
 function stageSize() {
   const stage = $('stage');
   return {width: Math.max(1, stage.clientWidth), height: Math.max(1, stage.clientHeight)};
 }
 
-async function render() {
-  const serial = ++page.renderSerial;
-  const {width, height} = stageSize();
-  // Device pixels, at most 4096 a side (the server's bound), one factor for both sides.
-  const scale = Math.min(window.devicePixelRatio || 1, 2, 4096 / width, 4096 / height);
-  const params = new URLSearchParams({
-    width: Math.max(1, Math.round(width * scale)),
-    height: Math.max(1, Math.round(height * scale)),
-  });
-  const v = page.fixedView;
-  if (v) params.set('view', [v.x0, v.y0, v.x1, v.y1].join(','));
-  const response = await fetch(`/api/render.png?${params}`);
-  if (!response.ok) {
-    const answer = await response.json().catch(() => ({}));
-    throw new Error(answer.error || response.statusText);
-  }
-  const blob = await response.blob();
-  if (serial !== page.renderSerial) return;  // a later render is on its way
-  const [x0, y0, x1, y1] = response.headers.get('X-Mk-View').split(' ').map(Number);
-  page.view = {x0, y0, x1, y1};
-  page.viewSize = {width, height};
-  page.fixedView = page.view;  // the view stays put while operations change the art
-  if (page.pictureUrl) URL.revokeObjectURL(page.pictureUrl);
-  page.pictureUrl = URL.createObjectURL(blob);
-  $('picture').src = page.pictureUrl;
-  drawMarks();
-}
-
 // Document point to stage pixels (document y up, picture y down).
 function toStage(p) {
-  const {width, height} = stageSize();
+  const {width, height} = page.viewSize || stageSize();
   const v = page.view;
   return [(p[0] - v.x0) / (v.x1 - v.x0) * width, (v.y1 - p[1]) / (v.y1 - v.y0) * height];
 }
 
 function toDocument(sx, sy) {
-  const {width, height} = stageSize();
+  const {width, height} = page.viewSize || stageSize();
   const v = page.view;
   return [v.x0 + sx / width * (v.x1 - v.x0), v.y1 - sy / height * (v.y1 - v.y0)];
 }
 
 function unitsPerPixel() {
-  return (page.view.x1 - page.view.x0) / stageSize().width;
+  return (page.view.x1 - page.view.x0) / (page.viewSize || stageSize()).width;
 }
 
-// The mesh lines and points, and path anchors, over the picture.
+// The view changed by the user (zoom, pan, fit): the address's view no
+// longer holds.
+function setView(view) {
+  page.requestedView = null;
+  page.fixedView = view;
+  refresh(true);
+}
+
+function zoom(factor, centre) {
+  if (!page.view) return;
+  const v = page.view;
+  const [cx, cy] = centre || [(v.x0 + v.x1) / 2, (v.y0 + v.y1) / 2];
+  setView({x0: cx + (v.x0 - cx) * factor, x1: cx + (v.x1 - cx) * factor,
+           y0: cy + (v.y0 - cy) * factor, y1: cy + (v.y1 - cy) * factor});
+}
+
+function fit() {
+  setView(null);
+}
+
+// ?view=X0,Y0,X1,Y1: exactly that rectangle, fitted and centred (the server
+// grows it about its centre to the canvas's aspect).
+function viewFromAddress() {
+  const text = new URLSearchParams(location.search).get('view');
+  if (!text) return null;
+  const v = text.split(',').map(Number);
+  if (v.length !== 4 || !v.every(Number.isFinite) || !(v[0] < v[2]) || !(v[1] < v[3])) {
+    message(`the address's view "${text}" is not X0,Y0,X1,Y1 with X0 < X1 and Y0 < Y1: showing all the art`, 'error');
+    return null;
+  }
+  return {x0: v[0], y0: v[1], x1: v[2], y1: v[3]};
+}
+
 function drawMarks() {
-  const canvas = $('marks');
+  const canvas = $('canvas');
   const {width, height} = stageSize();
   const dpr = window.devicePixelRatio || 1;
   canvas.width = Math.round(width * dpr);
@@ -231,180 +414,60 @@ function drawMarks() {
   const g = canvas.getContext('2d');
   g.setTransform(dpr, 0, 0, dpr, 0, 0);
   g.clearRect(0, 0, width, height);
-  if (!$('overlay').checked || !page.doc || !page.view) return;
-  const walk = (list) => {
-    for (const art of list || []) {
-      if (art.type === 'mesh') drawMesh(g, art);
-      else if (art.type === 'path') drawPath(g, art);
-      walk(art.children);
-    }
-  };
-  walk(page.doc.art);
+  if (!page.view) return;
+  if ($('overlay').checked && page.scene) drawScene(g, page.scene, toStage, {active: editing.active});
+  drawGesture(g);
 }
 
-// A piece from node a to node b: a, out, (in, at, out) per inner point, in, b.
-function pieceCurve(g, a, piece, b) {
-  const controls = [a.at, piece.out];
-  for (const p of piece.points) controls.push(p.in, p.at, p.out);
-  controls.push(piece.in, b.at);
-  const s = controls.map(toStage);
-  g.moveTo(...s[0]);
-  for (let k = 1; k + 2 < s.length; k += 3) g.bezierCurveTo(...s[k], ...s[k + 1], ...s[k + 2]);
-}
-
-function marker(g, p, shape, selected, size) {
-  const [x, y] = toStage(p);
-  g.beginPath();
-  if (shape === 'square') g.rect(x - size / 2, y - size / 2, size, size);
-  else g.arc(x, y, size / 2, 0, 2 * Math.PI);
-  g.fillStyle = selected ? '#1a73e8' : '#ffffff';
-  g.fill();
-  g.lineWidth = 1;
-  g.strokeStyle = '#1a73e8';
-  g.stroke();
-}
-
-function drawMesh(g, art) {
-  const whole = art.selected === true;
-  g.beginPath();
-  art.rows.forEach((row, j) => row.forEach((piece, i) => pieceCurve(g, art.nodes[j][i], piece, art.nodes[j][i + 1])));
-  art.columns.forEach((column, i) =>
-    column.forEach((piece, j) => pieceCurve(g, art.nodes[j][i], piece, art.nodes[j + 1][i])));
-  g.lineWidth = 1;
-  g.strokeStyle = 'rgba(26, 115, 232, 0.75)';
-  g.stroke();
-  for (const lines of [art.rows, art.columns])
-    for (const line of lines)
-      for (const piece of line)
-        for (const p of piece.points) {
-          if (p.vertex) marker(g, p.at, 'circle', whole || p.vertex.selected, 7);
-          else marker(g, p.at, 'circle', false, 3);  // a knot: not a point of the selection
-        }
-  for (const row of art.nodes) for (const node of row) marker(g, node.at, 'square', whole || node.selected, 7);
-}
-
-function drawPath(g, art) {
-  const whole = art.selected === true;
-  for (const a of art.anchors) marker(g, a.at, 'square', whole || a.selected, 6);
-}
-
-// --- pointer: pick, zoom, pan --------------------------------------------------
-
-const pickRadiusPixels = 7;
-let pan = null;  // {x, y, view} while the middle button drags
-
-function setupStage() {
-  const stage = $('stage');
-  stage.addEventListener('mousedown', (event) => {
-    if (!page.view) return;
-    if (event.button === 1) {
-      event.preventDefault();
-      pan = {x: event.clientX, y: event.clientY, view: page.view};
-      stage.classList.add('panning');
-    }
-  });
-  window.addEventListener('mousemove', (event) => {
-    if (!page.view) return;
-    const r = stage.getBoundingClientRect();
-    const [x, y] = toDocument(event.clientX - r.left, event.clientY - r.top);
-    $('pointer').textContent = `x ${x.toFixed(2)}  y ${y.toFixed(2)}`;
-    if (pan) {
-      const dx = event.clientX - pan.x, dy = event.clientY - pan.y;
-      $('picture').style.transform = $('marks').style.transform = `translate(${dx}px, ${dy}px)`;
-    }
-  });
-  window.addEventListener('mouseup', (event) => {
-    if (!pan || event.button !== 1) return;
-    const u = unitsPerPixel(), dx = (event.clientX - pan.x) * u, dy = (event.clientY - pan.y) * u;
-    const v = pan.view;
-    pan = null;
-    stage.classList.remove('panning');
-    page.fixedView = {x0: v.x0 - dx, x1: v.x1 - dx, y0: v.y0 + dy, y1: v.y1 + dy};
-    render().finally(() => { $('picture').style.transform = $('marks').style.transform = ''; });
-  });
-  stage.addEventListener('click', (event) => {
-    if (!page.view || event.button !== 0) return;
-    const r = stage.getBoundingClientRect();
-    const [x, y] = toDocument(event.clientX - r.left, event.clientY - r.top);
-    change('select', '/api/select', {x, y, add: event.shiftKey, radius: pickRadiusPixels * unitsPerPixel()});
-  });
-  stage.addEventListener('wheel', (event) => {
-    if (!page.view) return;
-    event.preventDefault();
-    const r = stage.getBoundingClientRect();
-    const [cx, cy] = toDocument(event.clientX - r.left, event.clientY - r.top);
-    const f = Math.exp(Math.sign(event.deltaY) * 0.15);  // one notch: 16% nearer or farther
-    const v = page.view;
-    page.fixedView = {x0: cx + (v.x0 - cx) * f, x1: cx + (v.x1 - cx) * f, y0: cy + (v.y0 - cy) * f, y1: cy + (v.y1 - cy) * f};
-    render().catch((e) => status(e.message, true));
-  }, {passive: false});
-  // A resized canvas keeps its top-left corner and its scale.
-  new ResizeObserver(() => {
-    if (!page.view) return;
-    const v = page.view, old = page.viewSize, now = stageSize();
-    const u = (v.x1 - v.x0) / old.width;
-    page.fixedView = {x0: v.x0, y1: v.y1, x1: v.x0 + u * now.width, y0: v.y1 - u * now.height};
-    render().catch(() => {});
-  }).observe(stage);
-}
-
-function fit() {
-  page.fixedView = null;
-  render().catch((e) => status(e.message, true));
-}
-
-// --- keys and buttons ---------------------------------------------------------
-
-function setupCommands() {
-  $('undo').addEventListener('click', () => change('undo', '/api/undo', {}));
-  $('redo').addEventListener('click', () => change('redo', '/api/redo', {}));
-  $('save').addEventListener('click', () => change('save', '/api/save', {}));
-  $('about').addEventListener('click', () => change('about', '/api/about', {}));
-  $('menu').addEventListener('click', () => change('palette menu', '/api/menu', {}));
-  $('fit').addEventListener('click', fit);
-  $('overlay').addEventListener('change', drawMarks);
-  $('clear-messages').addEventListener('click', () => $('messages').replaceChildren());
-  const track = (event) => {
-    held.alt = event.altKey;
-    held.ctrl = event.ctrlKey || event.metaKey;
-    showHeld();
-  };
-  window.addEventListener('keyup', track);
-  window.addEventListener('blur', () => { held.alt = held.ctrl = false; showHeld(); });
-  window.addEventListener('keydown', (event) => {
-    track(event);
-    if ($('dialog').open) return;
-    const key = event.key.toLowerCase();
-    const command = event.ctrlKey || event.metaKey;
-    if (command && key === 'z' && !event.shiftKey) {
-      event.preventDefault();
-      if (page.state && page.state.canUndo) change('undo', '/api/undo', {});
-    } else if (command && (key === 'y' || (key === 'z' && event.shiftKey))) {
-      event.preventDefault();
-      if (page.state && page.state.canRedo) change('redo', '/api/redo', {});
-    } else if (command && key === 's') {
-      event.preventDefault();
-      if (page.state && page.state.canSave) change('save', '/api/save', {});
-    } else if (!command && !event.altKey && event.target.tagName !== 'INPUT') {
-      if (key === 'f') fit();
-      if (key === 'm') { $('overlay').checked = !$('overlay').checked; drawMarks(); }
-    }
-  });
-  window.addEventListener('beforeunload', (event) => {
-    if (page.state && page.state.modified && page.state.canSave) event.preventDefault();
-  });
+// The rendered colour at stage pixel (sx, sy), [r, g, b] in 0..1, or null.
+function pixelAt(sx, sy) {
+  const img = $('picture');
+  if (!img.naturalWidth || !page.viewSize) return null;
+  if (!page.pixels) {
+    const c = document.createElement('canvas');
+    c.width = img.naturalWidth;
+    c.height = img.naturalHeight;
+    const g = c.getContext('2d', {willReadFrequently: true});
+    g.drawImage(img, 0, 0);
+    page.pixels = g;
+  }
+  const x = Math.floor(sx / page.viewSize.width * img.naturalWidth);
+  const y = Math.floor(sy / page.viewSize.height * img.naturalHeight);
+  if (x < 0 || y < 0 || x >= img.naturalWidth || y >= img.naturalHeight) return null;
+  const d = page.pixels.getImageData(x, y, 1, 1).data;
+  if (d[3] === 0) return [1, 1, 1];  // nothing drawn there: the page is white
+  return [d[0] / 255, d[1] / 255, d[2] / 255];
 }
 
 async function main() {
+  page.requestedView = viewFromAddress();
   setupCommands();
   setupStage();
+  setupPanels();
+  showPending();
   try {
     await buildPalette();
   } catch (e) {
     message(`palette: ${e.message}`, 'error');
   }
-  await refresh();
-  if (!$('status').classList.contains('error')) status('Ready: click a palette button, or a point on the canvas.');
+  try {
+    applyState(await api('/api/state'));
+  } catch (e) {
+    status(`cannot reach mkhost: ${e.message}`, true);
+  }
+  await refresh(true);
+  if (!$('status').classList.contains('error')) status('Ready: click a palette button, or a point on the canvas. F1 or ? lists the keys.');
+  // A resized canvas keeps its top-left corner and its scale (or the address's view).
+  new ResizeObserver(() => {
+    if (!page.view || !page.viewSize) return;
+    const now = stageSize(), old = page.viewSize;
+    if (now.width === old.width && now.height === old.height) return;
+    if (!page.requestedView) {
+      const v = page.view, u = (v.x1 - v.x0) / old.width;
+      page.fixedView = {x0: v.x0, y1: v.y1, x1: v.x0 + u * now.width, y0: v.y1 - u * now.height};
+    }
+    refresh(true);
+  }).observe($('stage'));
 }
 
 main();

@@ -49,15 +49,28 @@ struct Expected {
   std::string data;
 };
 
-}  // namespace
-
-const MkResource* FindResource(const MkResourceTable* table, int32_t type, int32_t id) {
+// The entry of type and id as the table lists it.
+const MkResource* Listed(const MkResourceTable* table, int32_t type, int32_t id) {
   if (!table || !table->resources || table->count < 0) return nullptr;
   for (int32_t k = 0; k < table->count; ++k) {
     const MkResource& r = table->resources[k];
     if (r.type == type && r.id == id && r.bytes && r.size >= 0) return &r;
   }
   return nullptr;
+}
+
+}  // namespace
+
+// A picture of a table with a picture source is drawn before it is handed
+// out: the module draws each one when it is first asked for, not at load.
+const MkResource* FindResource(const MkResourceTable* table, int32_t type, int32_t id) {
+  const MkResource* r = Listed(table, type, id);
+  if (!r || type != kMkPictureResource) return r;
+  const MkResource* source = Listed(table, kMkPictureSourceResource, 0);
+  if (!source) return r;
+  if (source->size != int32_t(sizeof(MkPictureSource))) return nullptr;
+  const auto* s = static_cast<const MkPictureSource*>(source->bytes);
+  return s->Draw && s->Draw(id) == r->bytes ? r : nullptr;
 }
 
 bool CheckPropertyList(const MkResourceTable* table, std::string* why) {

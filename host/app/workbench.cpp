@@ -125,7 +125,7 @@ void SendJson(Response& res, const json& body, int status) {
   res.set_header("Cache-Control", "no-store");
   // Names the plug-in or a file gave art need not be UTF-8: such bytes are
   // replaced rather than refused.
-  res.set_content(body.dump(-1, ' ', false, json::error_handler_t::replace), "application/json");
+  res.set_content(body.dump(-1, ' ', false, json::error_handler_t::replace), kJsonType);
 }
 
 void SendError(Response& res, int status, const std::string& message, json extra) {
@@ -313,6 +313,11 @@ void Workbench::State::CachePictures() {
 // state change only from the page's own origin.
 httplib::Server::HandlerResponse Workbench::State::Guard(const Request& req, Response& res) const {
   using R = httplib::Server::HandlerResponse;
+  // Nothing is compressed on the loopback: the library would compress text
+  // and JSON with brotli at its slowest setting whenever the browser accepts
+  // it (seconds for a large scene). The request object is the server's own,
+  // handed to this first handler as const only by the library's signature.
+  const_cast<Request&>(req).headers.erase("Accept-Encoding");
   const std::string where = ":" + std::to_string(port);
   const std::string host = req.get_header_value("Host");
   if (req.remote_addr.compare(0, 4, "127.") != 0) {
@@ -544,7 +549,7 @@ void Workbench::State::Routes() {
   server.Get("/api/state", [this](const Request&, Response& res) { SendJson(res, PublishedStatus()); });
   Get("/api/document", [this](const Request&, Response& res) {
     res.set_header("Cache-Control", "no-store");
-    res.set_content(DocumentToJson(doc), "application/json");
+    res.set_content(DocumentToJson(doc), kJsonType);
   });
   // ?view=X0,Y0,X1,Y1&max=N&uids=U,U: see SceneJson.
   Get("/api/scene", [this](const Request& req, Response& res) {

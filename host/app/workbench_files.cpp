@@ -134,12 +134,12 @@ void Workbench::State::FileRoutes() {
   });
 
   Get("/api/download/document", [this](const Request&, Response& res) {
-    Attach(res, DocumentToJson(doc), "application/json", name + ".mkd.json");
+    Attach(res, DocumentToJson(doc), kJsonType, name + ".mkd.json");
   });
   Read("/api/download/svg", [](const Request& req, Response& res, const Frozen& f) {
     const Document& doc = f.doc;
     const ResolvedView v = ViewOfRequest(doc, req);
-    Attach(res, DocumentToSvg(doc, v.view, v.width, v.height), "image/svg+xml", f.name + ".svg");
+    Attach(res, DocumentToSvg(doc, v.view, v.width, v.height), kSvgType, f.name + ".svg");
   });
   Read("/api/download/png", [](const Request& req, Response& res, const Frozen& f) {
     const Document& doc = f.doc;

@@ -57,6 +57,10 @@ struct FileStamp {
   }
 };
 
+// JSON and SVG go out as UTF-8 (and, see Guard, uncompressed).
+constexpr const char* kJsonType = "application/json; charset=utf-8";
+constexpr const char* kSvgType = "image/svg+xml; charset=utf-8";
+
 void SendJson(httplib::Response& res, const nlohmann::json& body, int status = 200);
 void SendError(httplib::Response& res, int status, const std::string& message,
                nlohmann::json extra = nlohmann::json::object());

@@ -11,21 +11,10 @@
 #include <cstring>
 #include <memory>
 
+#include "png_fault.h"
+
 namespace mkh {
 namespace {
-
-// Where the error callback leaves libpng's message; plain data.
-struct Fault {
-  char message[200] = "";
-};
-
-void OnError(png_structp png, png_const_charp message) {
-  Fault* fault = static_cast<Fault*>(png_get_error_ptr(png));
-  std::snprintf(fault->message, sizeof fault->message, "%s", message ? message : "unknown fault");
-  png_longjmp(png, 1);
-}
-
-void OnWarning(png_structp, png_const_charp) {}
 
 struct Header {
   png_uint_32 width = 0, height = 0;
@@ -69,7 +58,7 @@ struct FileCloser {
 class PngReader {
  public:
   PngReader() {
-    png_ = png_create_read_struct(PNG_LIBPNG_VER_STRING, &fault_, OnError, OnWarning);
+    png_ = png_create_read_struct(PNG_LIBPNG_VER_STRING, &fault_, OnPngError, OnPngWarning);
     if (png_) info_ = png_create_info_struct(png_);
   }
   ~PngReader() {
@@ -84,7 +73,7 @@ class PngReader {
   const char* Message() const { return fault_.message; }
 
  private:
-  Fault fault_;
+  PngFault fault_;
   png_structp png_ = nullptr;
   png_infop info_ = nullptr;
 };

@@ -8,24 +8,13 @@
 #include <cmath>
 #include <csetjmp>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "png_fault.h"
+
 namespace mkh {
 namespace {
-
-struct Fault {
-  char message[200] = "";
-};
-
-void OnError(png_structp png, png_const_charp message) {
-  Fault* fault = static_cast<Fault*>(png_get_error_ptr(png));
-  std::snprintf(fault->message, sizeof fault->message, "%s", message ? message : "unknown fault");
-  png_longjmp(png, 1);
-}
-
-void OnWarning(png_structp, png_const_charp) {}
 
 void Append(png_structp png, png_bytep data, png_size_t length) {
   static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
@@ -77,8 +66,8 @@ bool EncodePng(cairo_surface_t* image, bool alpha, double dpi, std::string* png,
     }
   }
   png->clear();
-  Fault fault;
-  png_structp writer = png_create_write_struct(PNG_LIBPNG_VER_STRING, &fault, OnError, OnWarning);
+  PngFault fault;
+  png_structp writer = png_create_write_struct(PNG_LIBPNG_VER_STRING, &fault, OnPngError, OnPngWarning);
   png_infop info = writer ? png_create_info_struct(writer) : nullptr;
   if (!info) {
     png_destroy_write_struct(&writer, nullptr);

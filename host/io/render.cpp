@@ -373,9 +373,8 @@ cairo_surface_t* RasterImage(const Raster& r) {
         } else if (r.space == kSpaceRgb) {
           red = s[0] / 255.0, green = s[1] / 255.0, blue = s[2] / 255.0;
         } else {
-          red = 1 - std::min(1.0, (s[0] + s[3]) / 255.0);
-          green = 1 - std::min(1.0, (s[1] + s[3]) / 255.0);
-          blue = 1 - std::min(1.0, (s[2] + s[3]) / 255.0);
+          const Rgb rgb = ToRgb(CmykColor(s[0] / 255.0f, s[1] / 255.0f, s[2] / 255.0f, s[3] / 255.0f));
+          red = rgb.r, green = rgb.g, blue = rgb.b;
         }
         if (r.alpha) alpha = s[channels - 1];
       }

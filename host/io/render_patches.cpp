@@ -10,15 +10,8 @@ Rgb operator+(Rgb a, Rgb b) { return {a.r + b.r, a.g + b.g, a.b + b.b}; }
 Rgb operator*(double s, Rgb a) { return {s * a.r, s * a.g, s * a.b}; }
 
 Rgb ToRgb(const MkColor& c) {
-  switch (c.kind) {
-    case kMkGrayColor:
-      return {1.0 - c.c[0], 1.0 - c.c[0], 1.0 - c.c[0]};
-    case kMkFourColor:
-      return {1.0 - std::min(1.0, double(c.c[0]) + c.c[3]), 1.0 - std::min(1.0, double(c.c[1]) + c.c[3]),
-              1.0 - std::min(1.0, double(c.c[2]) + c.c[3])};
-    default:
-      return {c.c[0], c.c[1], c.c[2]};
-  }
+  const MkColor rgb = ColorAsRgb(c);
+  return {rgb.c[0], rgb.c[1], rgb.c[2]};
 }
 
 void Box::Add(Pt p) {

@@ -37,8 +37,7 @@ struct Rgb {
 Rgb operator+(Rgb a, Rgb b);
 Rgb operator*(double s, Rgb a);
 
-// RGB of a colour value: grey ink g -> 1 - g; CMYK by the naive complement
-// r = 1 - min(1, c + k) (likewise g from m, b from y).
+// RGB of a colour value, by the model's ColorAsRgb.
 Rgb ToRgb(const MkColor& c);
 
 // An axis-aligned box that starts empty.

@@ -12,6 +12,7 @@
 #include "base64.h"
 #include "output_file.h"
 #include "png_write.h"
+#include "svg_mesh_layout.h"
 
 namespace mkh {
 
@@ -185,7 +186,8 @@ void Writer::MeshGradient(const mkh::Mesh& mesh, const std::string& id, int dept
       });
     }
 
-  const SubPatch& first = grid[(rows - 1) * columns];
+  const SvgMeshLayout layout{rows, columns};
+  const SubPatch& first = grid[layout.CellOfPatch(0, 0)];
   Indent(depth);
   out << "<meshgradient id=\"" << id << "\" gradientUnits=\"userSpaceOnUse\" x=\"" << Num(first.north.p[0].x)
       << "\" y=\"" << Num(-first.north.p[0].y) << "\">\n";
@@ -203,7 +205,7 @@ void Writer::MeshGradient(const mkh::Mesh& mesh, const std::string& id, int dept
     Indent(depth + 1);
     out << "<meshrow>\n";
     for (size_t c = 0; c < columns; ++c) {
-      const SubPatch& p = grid[(rows - 1 - r) * columns + c];
+      const SubPatch& p = grid[layout.CellOfPatch(r, c)];
       Indent(depth + 2);
       out << "<meshpatch>\n";
       if (r == 0) stop(p.north, c == 0 ? &p.c01 : nullptr);

@@ -19,6 +19,7 @@
 #include "base64.h"
 #include "png_read.h"
 #include "svg_import_parse.h"
+#include "svg_mesh_layout.h"
 
 namespace mkh {
 
@@ -115,6 +116,51 @@ Rgb ToRgbOr(const std::string& text, bool* none, bool* ok) {
 }
 
 // --- the importer ------------------------------------------------------------------
+
+// --- mesh gradients ------------------------------------------------------------
+
+// A patch's sides in the order of its stops, clockwise on the page from its
+// upper-left corner: top, right, bottom, left, each from one of the patch's
+// corners to the next, given as (row, column) steps from the upper-left one.
+struct PatchSide {
+  size_t fromR, fromC, toR, toC;
+};
+constexpr PatchSide kTopSide{0, 0, 0, 1}, kRightSide{0, 1, 1, 1}, kBottomSide{1, 1, 1, 0}, kLeftSide{1, 0, 0, 0};
+
+// A mesh gradient as read, in gradient space and SVG order: its corners with
+// their colours, the sides along its rows (from corner (r, c) right to
+// (r, c + 1)) and down its columns (from (r, c) down to (r + 1, c)).
+struct SvgPatchGrid {
+  SvgMeshLayout layout;
+  std::vector<Pt> corner;
+  std::vector<Rgb> color;
+  std::vector<char> known, colored;  // whether a corner's place, its colour, has been read
+  std::vector<Cubic> across, down;
+  bool uncolored = false, translucent = false;
+
+  // The first corner's place is given; every other comes from a side to it.
+  SvgPatchGrid(const SvgMeshLayout& l, Pt start)
+      : layout(l),
+        corner(Corners()),
+        color(Corners()),
+        known(Corners(), 0),
+        colored(Corners(), 0),
+        across((l.rows + 1) * l.columns),
+        down(l.rows * (l.columns + 1)) {
+    corner[0] = start, known[0] = 1;
+  }
+  size_t Corners() const { return (layout.rows + 1) * (layout.columns + 1); }
+  size_t CornerAt(size_t r, size_t c) const { return r * (layout.columns + 1) + c; }
+  Cubic& Across(size_t r, size_t c) { return across[r * layout.columns + c]; }
+  Cubic& Down(size_t r, size_t c) { return down[r * (layout.columns + 1) + c]; }
+  // Keeps a side of patch (r, c) as read, turned to run right or down.
+  void SetSide(size_t r, size_t c, const PatchSide& s, const Cubic& side) {
+    const bool backwards = s.toR < s.fromR || s.toC < s.fromC;
+    const Cubic kept = backwards ? Cubic{{side.p[3], side.p[2], side.p[1], side.p[0]}} : side;
+    const size_t atR = r + std::min(s.fromR, s.toR), atC = c + std::min(s.fromC, s.toC);
+    (s.fromR == s.toR ? Across(atR, atC) : Down(atR, atC)) = kept;
+  }
+};
 
 class Importer {
  public:
@@ -476,137 +522,167 @@ class Importer {
     return nullptr;
   }
 
-  // The mesh made from a gradient over a shape, or null when it was skipped.
-  const Art* MeshArt(const xmlNode* shape, const xmlNode* gradient, Art* parent, const Affine& ctm, const Box& bounds) {
-    std::string label = "meshgradient '" + Attr(gradient, "id") + "'";
-    auto skip = [&](const std::string& why) -> const Art* {
-      Warn(label + ": " + why + "; mesh skipped");
-      return nullptr;
-    };
-    std::string units, transform, xs, ys, type;
-    const xmlNode* rowsAt = GradientRows(gradient, &units, &transform, &xs, &ys, &type);
-    if (!rowsAt) return skip("it has no patches");
+  // Where a gradient's patch grid lies: the element holding its rows, the
+  // map from gradient space to user space, the first corner and the type.
+  struct GradientPlacement {
+    std::vector<const xmlNode*> rows;
+    Affine toUser;
+    Pt start;
+    std::string type;
+  };
+
+  bool PlaceGradient(const xmlNode* shape, const xmlNode* gradient, const Box& bounds, GradientPlacement* place,
+                     std::string* why) {
+    std::string units, transform, xs, ys;
+    const xmlNode* rowsAt = GradientRows(gradient, &units, &transform, &xs, &ys, &place->type);
+    if (!rowsAt) return Refuse("it has no patches", why);
     Affine g;
-    if (!transform.empty() && !ParseTransform(transform, &g)) return skip("gradientTransform is not readable");
-    Affine toUser = g;
+    if (!transform.empty() && !ParseTransform(transform, &g)) return Refuse("gradientTransform is not readable", why);
+    place->toUser = g;
     if (units != "userSpaceOnUse") {
       if (bounds.Empty() || bounds.x1 - bounds.x0 <= 0 || bounds.y1 - bounds.y0 <= 0)
-        return skip("objectBoundingBox units on " + Where(shape) + ", which has an empty box");
-      toUser = Affine{bounds.x1 - bounds.x0, 0, 0, bounds.y1 - bounds.y0, bounds.x0, bounds.y0} * g;
+        return Refuse("objectBoundingBox units on " + Where(shape) + ", which has an empty box", why);
+      place->toUser = Affine{bounds.x1 - bounds.x0, 0, 0, bounds.y1 - bounds.y0, bounds.x0, bounds.y0} * g;
     }
     double x0 = 0, y0 = 0;
     if ((!xs.empty() && !ParseLength(xs, &x0)) || (!ys.empty() && !ParseLength(ys, &y0)))
-      return skip("x or y is not readable");
+      return Refuse("x or y is not readable", why);
+    place->start = Pt{x0, y0};
+    place->rows = Children(rowsAt, "meshrow");
+    return true;
+  }
 
-    std::vector<const xmlNode*> rows = Children(rowsAt, "meshrow");
-    size_t R = rows.size(), C = Children(rows[0], "meshpatch").size();
-    if (C == 0) return skip("its first row has no patches");
+  static bool Refuse(const std::string& reason, std::string* why) {
+    *why = reason;
+    return false;
+  }
+
+  // The rows x columns of patches: every row as long as the first.
+  static bool PatchCounts(const std::vector<const xmlNode*>& rows, SvgMeshLayout* layout, std::string* why) {
+    const size_t R = rows.size(), C = Children(rows[0], "meshpatch").size();
+    if (C == 0) return Refuse("its first row has no patches", why);
     for (size_t r = 0; r < R; ++r) {
       size_t n = Children(rows[r], "meshpatch").size();
       if (n != C)
-        return skip("row " + std::to_string(r + 1) + " has " + std::to_string(n) + " patches, row 1 has " +
-                    std::to_string(C));
+        return Refuse("row " + std::to_string(r + 1) + " has " + std::to_string(n) + " patches, row 1 has " +
+                          std::to_string(C),
+                      why);
     }
-    if (R * C > kMaxMeshPatches) return skip("it has more than " + std::to_string(kMaxMeshPatches) + " patches");
+    if (R * C > kMaxMeshPatches) return Refuse("it has more than " + std::to_string(kMaxMeshPatches) + " patches", why);
+    *layout = SvgMeshLayout{R, C};
+    return true;
+  }
 
-    // Corners (R + 1) x (C + 1) and sides, in gradient space.
-    size_t W = C + 1;
-    std::vector<Pt> corner((R + 1) * W);
-    std::vector<Rgb> color((R + 1) * W);
-    std::vector<char> known((R + 1) * W, 0), colored((R + 1) * W, 0);
-    std::vector<Cubic> across((R + 1) * C), down(R * W);  // left to right; top to bottom
-    corner[0] = Pt{x0, y0}, known[0] = 1;
-    bool uncolored = false, translucent = false;
-    enum Side { kTop, kRight, kBottom, kLeft };
-    for (size_t r = 0; r < R; ++r) {
-      std::vector<const xmlNode*> patches = Children(rows[r], "meshpatch");
-      for (size_t c = 0; c < C; ++c) {
-        std::vector<Side> sides;
-        if (r == 0) sides.push_back(kTop);
-        sides.push_back(kRight);
-        sides.push_back(kBottom);
-        if (c == 0) sides.push_back(kLeft);
-        std::vector<const xmlNode*> stops = Children(patches[c], "stop");
-        std::string at = "patch " + std::to_string(c + 1) + " of row " + std::to_string(r + 1);
-        if (stops.size() < sides.size())
-          return skip(at + " has " + std::to_string(stops.size()) + " stops, needs " + std::to_string(sides.size()));
-        if (stops.size() > sides.size())
-          Warn(label + ": " + at + " has more stops than sides; the extra ones are ignored");
-        for (size_t k = 0; k < sides.size(); ++k) {
-          size_t from, to;
-          switch (sides[k]) {
-            case kTop: from = r * W + c, to = r * W + c + 1; break;
-            case kRight: from = r * W + c + 1, to = (r + 1) * W + c + 1; break;
-            case kBottom: from = (r + 1) * W + c + 1, to = (r + 1) * W + c; break;
-            default: from = (r + 1) * W + c, to = r * W + c; break;
-          }
-          const xmlNode* stop = stops[k];
-          std::map<std::string, std::string> style = ParseStyle(Attr(stop, "style"));
-          std::string paint = Property(stop, style, "stop-color");
-          if (!colored[from]) {
-            bool none = false, ok = !paint.empty();
-            Rgb rgb;
-            if (ok) rgb = ToRgbOr(paint, &none, &ok);
-            if (!ok || none) uncolored = true;
-            color[from] = ok && !none ? rgb : Rgb{};
-            colored[from] = 1;
-          }
-          std::string opacity = Property(stop, style, "stop-opacity");
-          double alpha = 1;
-          if (!opacity.empty() && ParseLength(opacity, &alpha) && alpha < 1) translucent = true;
-          Cubic side;
-          std::string why;
-          if (!known[from]) return skip(at + ": a side starts at an unknown corner");
-          if (!SidePath(Attr(stop, "path"), corner[from], known[to] ? &corner[to] : nullptr, &side, &why))
-            return skip(at + ", stop " + std::to_string(k + 1) + " " + why);
-          corner[to] = side.p[3], known[to] = 1;
-          Cubic back{{side.p[3], side.p[2], side.p[1], side.p[0]}};
-          switch (sides[k]) {
-            case kTop: across[r * C + c] = side; break;
-            case kRight: down[r * W + c + 1] = side; break;
-            case kBottom: across[(r + 1) * C + c] = back; break;
-            case kLeft: down[r * W + c] = back; break;
-          }
-        }
+  // Reads patch (r, c): a stop per side it does not share with a patch read
+  // before it, each colouring the corner its side starts from (unless an
+  // earlier stop did) and giving the side's path.
+  bool ReadPatch(const xmlNode* patch, size_t r, size_t c, const std::string& label, SvgPatchGrid* grid,
+                 std::string* why) {
+    std::vector<PatchSide> sides;
+    if (r == 0) sides.push_back(kTopSide);
+    sides.push_back(kRightSide);
+    sides.push_back(kBottomSide);
+    if (c == 0) sides.push_back(kLeftSide);
+    std::vector<const xmlNode*> stops = Children(patch, "stop");
+    std::string at = "patch " + std::to_string(c + 1) + " of row " + std::to_string(r + 1);
+    if (stops.size() < sides.size())
+      return Refuse(at + " has " + std::to_string(stops.size()) + " stops, needs " + std::to_string(sides.size()), why);
+    if (stops.size() > sides.size()) Warn(label + ": " + at + " has more stops than sides; the extra ones are ignored");
+    for (size_t k = 0; k < sides.size(); ++k) {
+      const size_t from = grid->CornerAt(r + sides[k].fromR, c + sides[k].fromC);
+      const size_t to = grid->CornerAt(r + sides[k].toR, c + sides[k].toC);
+      const xmlNode* stop = stops[k];
+      std::map<std::string, std::string> style = ParseStyle(Attr(stop, "style"));
+      std::string paint = Property(stop, style, "stop-color");
+      if (!grid->colored[from]) {
+        bool none = false, ok = !paint.empty();
+        Rgb rgb;
+        if (ok) rgb = ToRgbOr(paint, &none, &ok);
+        if (!ok || none) grid->uncolored = true;
+        grid->color[from] = ok && !none ? rgb : Rgb{};
+        grid->colored[from] = 1;
       }
+      std::string opacity = Property(stop, style, "stop-opacity");
+      double alpha = 1;
+      if (!opacity.empty() && ParseLength(opacity, &alpha) && alpha < 1) grid->translucent = true;
+      Cubic side;
+      std::string sideWhy;
+      if (!grid->known[from]) return Refuse(at + ": a side starts at an unknown corner", why);
+      if (!SidePath(Attr(stop, "path"), grid->corner[from], grid->known[to] ? &grid->corner[to] : nullptr, &side,
+                    &sideWhy))
+        return Refuse(at + ", stop " + std::to_string(k + 1) + " " + sideWhy, why);
+      grid->corner[to] = side.p[3], grid->known[to] = 1;
+      grid->SetSide(r, c, sides[k], side);
     }
-    if (uncolored) Warn(label + ": a corner has no readable stop-color; black used");
-    if (translucent) Warn(label + ": stop-opacity is not kept; the mesh is opaque");
-    if (Trim(type) == "bicubic")
-      Warn(label + ": bicubic smoothing is not kept; its patches are drawn as Coons patches of the same sides");
+    return true;
+  }
 
+  // The mesh of a patch grid read in gradient space, placed by m; null when
+  // the mesh cannot be made.
+  Art* BuildMesh(const xmlNode* shape, Art* parent, const Affine& m, SvgPatchGrid& grid, const std::string& label) {
+    const SvgMeshLayout& layout = grid.layout;
     Art* art = doc_->Append(parent, kMesh);
     art->name = NameOf(shape);
     Mesh& mesh = art->mesh;
-    if (mesh.InitGrid(int(C), int(R)) != kMkNoErr) {
+    if (mesh.InitGrid(int(layout.columns), int(layout.rows)) != kMkNoErr) {
       Warn(label + ": the mesh could not be made");
       doc_->Dispose(art);
       return nullptr;
     }
-    Affine m = ctm * toUser;
-    // SVG corner (r, c) is node (c, R - r).
-    for (size_t r = 0; r <= R; ++r)
-      for (size_t c = 0; c <= C; ++c) {
-        Vertex& v = mesh.vertices[mesh.Node(int(c), int(R - r))];
-        v.at = m.Apply(corner[r * W + c]);
-        const Rgb& k = color[r * W + c];
+    for (size_t r = 0; r <= layout.rows; ++r)
+      for (size_t c = 0; c <= layout.columns; ++c) {
+        const SvgMeshLayout::Node node = layout.NodeOfCorner(r, c);
+        Vertex& v = mesh.vertices[mesh.Node(int(node.i), int(node.j))];
+        v.at = m.Apply(grid.corner[grid.CornerAt(r, c)]);
+        const Rgb& k = grid.color[grid.CornerAt(r, c)];
         v.color = RgbColor(float(k.r), float(k.g), float(k.b));
       }
-    for (size_t j = 0; j <= R; ++j)
-      for (size_t i = 0; i < C; ++i) {
-        Cubic s = m.Apply(across[(R - j) * C + i]);
+    for (size_t j = 0; j <= layout.rows; ++j)
+      for (size_t i = 0; i < layout.columns; ++i) {
+        // The row piece runs right from node (i, j), as the SVG side does
+        // from its corner.
+        const SvgMeshLayout::Corner from = layout.CornerOfNode(i, j);
+        Cubic s = m.Apply(grid.Across(from.r, from.c));
         Piece& p = mesh.rows[j][i];
         p.out = s.p[1], p.in = s.p[2];
       }
-    for (size_t i = 0; i <= C; ++i)
-      for (size_t j = 0; j < R; ++j) {
-        // The column piece runs up from node (i, j): the SVG side down from
-        // corner (R - j - 1, i), backwards.
-        Cubic s = m.Apply(down[(R - j - 1) * W + i]);
+    for (size_t i = 0; i <= layout.columns; ++i)
+      for (size_t j = 0; j < layout.rows; ++j) {
+        // The column piece runs up from node (i, j) to node (i, j + 1): the
+        // SVG side down from the corner of node (i, j + 1), backwards.
+        const SvgMeshLayout::Corner above = layout.CornerOfNode(i, j + 1);
+        Cubic s = m.Apply(grid.Down(above.r, above.c));
         Piece& p = mesh.columns[i][j];
         p.out = s.p[2], p.in = s.p[1];
       }
     return art;
+  }
+
+  // The mesh made from a gradient over a shape, or null when it was skipped.
+  const Art* MeshArt(const xmlNode* shape, const xmlNode* gradient, Art* parent, const Affine& ctm, const Box& bounds) {
+    const std::string label = "meshgradient '" + Attr(gradient, "id") + "'";
+    auto skip = [&](const std::string& why) -> const Art* {
+      Warn(label + ": " + why + "; mesh skipped");
+      return nullptr;
+    };
+    GradientPlacement place;
+    SvgMeshLayout layout;
+    std::string why;
+    if (!PlaceGradient(shape, gradient, bounds, &place, &why) || !PatchCounts(place.rows, &layout, &why))
+      return skip(why);
+
+    SvgPatchGrid grid(layout, place.start);
+    for (size_t r = 0; r < layout.rows; ++r) {
+      std::vector<const xmlNode*> patches = Children(place.rows[r], "meshpatch");
+      for (size_t c = 0; c < layout.columns; ++c)
+        if (!ReadPatch(patches[c], r, c, label, &grid, &why)) return skip(why);
+    }
+    if (grid.uncolored) Warn(label + ": a corner has no readable stop-color; black used");
+    if (grid.translucent) Warn(label + ": stop-opacity is not kept; the mesh is opaque");
+    if (Trim(place.type) == "bicubic")
+      Warn(label + ": bicubic smoothing is not kept; its patches are drawn as Coons patches of the same sides");
+
+    return BuildMesh(shape, parent, ctm * place.toUser, grid, label);
   }
 
   // --- images --------------------------------------------------------------------

@@ -23,8 +23,14 @@ struct Slot {
   size_t index = 0;
 };
 
+// Removed art keeps its record (stale handles must find it) but not its
+// content: every suite call checks alive before it reads a mesh, a path or
+// pixels, so those go at once and a long session does not keep them.
 void MarkGone(Art* art) {
   art->alive = false;
+  art->mesh = Mesh();
+  art->path = Path();
+  art->raster.pixels = std::vector<uint8_t>();
   for (Art* child : art->children) MarkGone(child);
 }
 

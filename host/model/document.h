@@ -3,7 +3,8 @@
 // Invariants:
 // - Every Art ever created belongs to Document::pool and keeps its address
 //   until the document ends; disposed art is detached from the tree and marks
-//   itself !alive, so stale handles answer an error instead of crashing.
+//   itself !alive, so stale handles answer an error instead of crashing; its
+//   mesh, path and pixels are let go then (only the record stays).
 // - children are ordered from the topmost (front) to the bottom one; parent
 //   is null for art directly in the layer.
 // - A path or mesh is selected when any of its points is; `whole` records a
@@ -12,13 +13,13 @@
 //   when selected as a whole.
 #pragma once
 
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "art_children.h"
 #include "mesh.h"
 
 namespace mkh {
@@ -64,7 +65,7 @@ struct Art {
   bool alive = true;
   bool whole = false;  // selected as a whole
   Art* parent = nullptr;
-  std::deque<Art*> children;  // cheap to grow at either end: new art often goes on top
+  ArtChildren children;  // cheap to grow at either end: new art often goes on top
   // Where this art last stood among its siblings: a guess that makes walking
   // a child list sibling by sibling constant time per step. Never trusted
   // without a check.
@@ -73,7 +74,9 @@ struct Art {
   Path path;     // kPath
   Raster raster; // kRaster
   Mesh mesh;     // kMesh
-  nlohmann::json extra = nlohmann::json::object();  // keys of the file this host does not know
+  // Keys of the file this host does not know: null (no heap memory) until
+  // the file brings some, then an object.
+  nlohmann::json extra;
 };
 
 class Document {

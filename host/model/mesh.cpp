@@ -7,11 +7,14 @@
 
 namespace mkh {
 
-Mesh::Mesh() : vertices(1), segments(1) {}
+// Slot 0 of the records is made with the first record: a mesh that never
+// gets a grid (art of other types carries one) holds no heap memory.
+Mesh::Mesh() = default;
 
 // --- building ----------------------------------------------------------------
 
 VertexId Mesh::NewVertex(bool isNode) {
+  if (vertices.empty()) vertices.emplace_back();
   Vertex v;
   v.alive = true;
   v.isNode = isNode;
@@ -22,6 +25,7 @@ VertexId Mesh::NewVertex(bool isNode) {
 }
 
 SegmentId Mesh::NewSegment(Axis axis, int line, int piece, int part) {
+  if (segments.empty()) segments.emplace_back();
   Segment s;
   s.alive = true;
   s.axis = axis;
@@ -29,20 +33,33 @@ SegmentId Mesh::NewSegment(Axis axis, int line, int piece, int part) {
   s.piece = piece;
   s.part = part;
   segments.push_back(s);
+  ++liveSegments;
   return SegmentId(segments.size() - 1);
 }
+
+namespace {
+// Room for `extra` more records, growing the capacity at least twofold: a
+// rebuild after a rebuild copies the records only O(log n) times.
+template <class T>
+void Reserve(std::vector<T>* v, size_t extra) {
+  size_t need = v->size() + extra;
+  if (v->capacity() < need) v->reserve(std::max(need, 2 * v->capacity()));
+}
+}  // namespace
 
 MkErr Mesh::InitGrid(int a, int b) {
   if (a < 1 || b < 1 || a > (1 << 15) || b > (1 << 15)) return kMkBadArgumentErr;
   for (Vertex& v : vertices) v.alive = false;
   for (Segment& s : segments) s.alive = false;
-  liveCount = selectedCount = 0;
+  liveCount = selectedCount = liveSegments = 0;
   iSize = a;
   jSize = b;
   size_t nodeCount = size_t(a + 1) * size_t(b + 1);
   size_t pieceCount = size_t(a) * (b + 1) + size_t(b) * (a + 1);
-  vertices.reserve(vertices.size() + nodeCount);
-  segments.reserve(segments.size() + pieceCount);
+  Reserve(&vertices, nodeCount);
+  Reserve(&segments, pieceCount);
+  lineVertices[kAxisI].assign(size_t(b) + 1, 0);
+  lineVertices[kAxisJ].assign(size_t(a) + 1, 0);
   nodes.assign(nodeCount, kNoVertex);
   for (int j = 0; j <= b; ++j) {
     for (int i = 0; i <= a; ++i) {
@@ -78,6 +95,8 @@ MkErr Mesh::InitGrid(int a, int b) {
 void Mesh::Reindex() {
   for (Vertex& v : vertices) v.alive = false;
   for (Segment& s : segments) s.alive = false;
+  if (vertices.empty()) vertices.emplace_back();
+  if (segments.empty()) segments.emplace_back();
   vertices[0] = Vertex{};
   segments[0] = Segment{};
   size_t stride = size_t(iSize) + 1;
@@ -127,11 +146,23 @@ void Mesh::Reindex() {
       }
     }
   }
-  liveCount = selectedCount = 0;
+  liveCount = selectedCount = liveSegments = 0;
   for (const Vertex& v : vertices) {
     if (!v.alive) continue;
     ++liveCount;
     if (v.selected) ++selectedCount;
+  }
+  for (const Segment& s : segments) liveSegments += s.alive;
+  CountLineVertices();
+}
+
+void Mesh::CountLineVertices() {
+  for (int axis = kAxisI; axis <= kAxisJ; ++axis) {
+    const auto& lines = axis == kAxisI ? rows : columns;
+    lineVertices[axis].assign(lines.size(), 0);
+    for (size_t line = 0; line < lines.size(); ++line)
+      for (const Piece& p : lines[line])
+        for (const PieceAnchor& a : p.points) lineVertices[axis][line] += a.vertex != kNoVertex;
   }
 }
 
@@ -148,6 +179,7 @@ std::string Mesh::Validate() const {
   if (vertices.empty() || segments.empty()) return "records: slot 0 missing";
 
   std::vector<char> seenVertex(vertices.size(), 0), seenSegment(segments.size(), 0);
+  std::vector<uint32_t> onLine[2] = {std::vector<uint32_t>(rows.size(), 0), std::vector<uint32_t>(columns.size(), 0)};
   size_t referenced = 0;
   for (size_t n = 0; n < nodes.size(); ++n) {
     VertexId id = nodes[n];
@@ -170,6 +202,7 @@ std::string Mesh::Validate() const {
           VertexId id = p.points[m].vertex;
           if (id == kNoVertex) continue;
           ++parts;
+          ++onLine[axis][line];
           if (!Alive(id)) return where + ": point " + std::to_string(m) + " names no live vertex";
           if (seenVertex[id]++) return where + ": vertex used twice";
           ++referenced;
@@ -198,8 +231,15 @@ std::string Mesh::Validate() const {
   if (live != referenced) return "a live vertex is not on the mesh";
   if (live != liveCount) return "liveCount is wrong";
   if (selected != selectedCount) return "selectedCount is wrong";
-  for (size_t id = 1; id < segments.size(); ++id)
-    if (segments[id].alive && !seenSegment[id]) return "a live segment is not on the mesh";
+  size_t liveSegs = 0;
+  for (size_t id = 1; id < segments.size(); ++id) {
+    if (!segments[id].alive) continue;
+    ++liveSegs;
+    if (!seenSegment[id]) return "a live segment is not on the mesh";
+  }
+  if (liveSegs != liveSegments) return "liveSegments is wrong";
+  if (onLine[kAxisI] != lineVertices[kAxisI] || onLine[kAxisJ] != lineVertices[kAxisJ])
+    return "lineVertices is wrong";
   return "";
 }
 
@@ -255,6 +295,85 @@ std::vector<Pt> Mesh::PieceControls(Axis axis, int line, int piece) const {
   c.push_back(p.in);
   c.push_back(vertices[PieceEnd(axis, line, piece)].at);
   return c;
+}
+
+// --- the vertex walk ---------------------------------------------------------------
+
+VertexId Mesh::NextVertexSlow(VertexId after) const {
+  if (after == kNoVertex) {
+    walkHint_ = 0;
+    return nodes.empty() ? kNoVertex : nodes[0];
+  }
+  if (after >= vertices.size()) return kNoVertex;
+  const Vertex& r = vertices[after];
+  if (!r.isNode) return NonNodeFrom(r.axis, size_t(r.line), size_t(r.piece), size_t(r.anchor) + 1);
+  // The node after (i, j) row by row; a place left by a removed line is
+  // clamped to the grid as it is now.
+  size_t stride = size_t(iSize) + 1, next;
+  if (r.j > jSize) next = nodes.size();
+  else if (r.i >= iSize) next = (size_t(r.j) + 1) * stride;
+  else next = size_t(r.j) * stride + size_t(r.i) + 1;
+  if (next < nodes.size()) {
+    walkHint_ = next;
+    return nodes[next];
+  }
+  return NonNodeFrom(kAxisI, 0, 0, 0);
+}
+
+VertexId Mesh::NonNodeFrom(int axis, size_t line, size_t piece, size_t from) const {
+  for (; axis <= kAxisJ; ++axis, line = piece = from = 0) {
+    const auto& lines = axis == kAxisI ? rows : columns;
+    const auto& counts = lineVertices[axis];
+    for (; line < lines.size(); ++line, piece = from = 0) {
+      if (line < counts.size() && counts[line] == 0) continue;
+      const auto& pieces = lines[line];
+      for (; piece < pieces.size(); ++piece, from = 0) {
+        const auto& points = pieces[piece].points;
+        for (size_t m = from; m < points.size(); ++m)
+          if (points[m].vertex != kNoVertex) return points[m].vertex;
+      }
+    }
+  }
+  return kNoVertex;
+}
+
+// --- records ---------------------------------------------------------------------
+
+void Mesh::Reclaim() {
+  std::vector<Vertex> v;
+  v.reserve(liveCount + 1);
+  v.emplace_back();
+  for (VertexId& id : nodes) {
+    v.push_back(vertices[id]);
+    id = VertexId(v.size() - 1);
+  }
+  std::vector<Segment> s;
+  s.reserve(liveSegments + 1);
+  s.emplace_back();
+  for (int axis = kAxisI; axis <= kAxisJ; ++axis) {
+    for (auto& line : axis == kAxisI ? rows : columns) {
+      for (Piece& p : line) {
+        for (PieceAnchor& a : p.points) {
+          if (a.vertex == kNoVertex) continue;
+          v.push_back(vertices[a.vertex]);
+          a.vertex = VertexId(v.size() - 1);
+        }
+      }
+    }
+  }
+  // Segments in segment-walk order: rows then columns, parts in order.
+  for (int axis = kAxisI; axis <= kAxisJ; ++axis) {
+    for (auto& line : axis == kAxisI ? rows : columns) {
+      for (Piece& p : line) {
+        for (SegmentId& id : p.segments) {
+          s.push_back(segments[id]);
+          id = SegmentId(s.size() - 1);
+        }
+      }
+    }
+  }
+  vertices.swap(v);
+  segments.swap(s);
 }
 
 // --- selection -------------------------------------------------------------------

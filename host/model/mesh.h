@@ -14,12 +14,33 @@
 // - A segment is the part of a piece between two consecutive vertices (its end
 //   nodes or non-node vertices). piece.segments holds one segment id per part,
 //   in order: (number of vertices in points) + 1 of them.
-// - Vertex and segment ids are never reused within a mesh: an id denotes the
-//   same vertex or segment for as long as it lives, and answers "gone" after.
-//   Id 0 is no vertex / no segment.
+// - Vertex and segment ids are indices into `vertices` / `segments` ([0] is
+//   unused, made with the first record: id 0 is no vertex / no segment). An
+//   id denotes the same vertex or segment for as long as it lives and answers
+//   "gone" after; new records take the next index, so ids only grow - except
+//   at Reclaim.
+// - A vertex's colour components lie in 0 .. 1 when set through SetColor
+//   (the suites' way in), so what is read back is what a file saves.
+// - Reclaim drops the dead records and renumbers the live ones in walk order
+//   from 1 (so ids are canonical again). It only runs while no handle of the
+//   suites holds an id of this mesh (pins == 0): the suites pin the mesh for
+//   every vertex and segment handle and call ReclaimIfIdle when the last one
+//   goes and after a grid rebuild; it runs when the dead records of a kind
+//   outnumber the live ones, so its cost is paid by the records that died.
+//   Host code keeping raw ids across a plug-in call must expect them renumbered.
 // - Vertex::axis/line/piece/anchor and Segment::axis/line/piece/part locate a
 //   non-node vertex and a segment; every mutator keeps them current (Reindex).
-// - selectedCount counts the live vertices with selected set.
+//   A dead record keeps its last location: a walk standing on it goes on from
+//   there.
+// - The vertex walk is in a canonical order that depends on the grid alone:
+//   the nodes row by row (j, then i), then the non-node vertices of the rows
+//   (j, i, anchor), then those of the columns (i, j, anchor). It is the order
+//   the file loader creates vertices in, so it survives a save and a load;
+//   each step costs O(1) amortised over a walk and dead records cost nothing.
+// - lineVertices[axis][line] counts the non-node vertices on each row (kAxisI)
+//   and column (kAxisJ), so that the walk skips lines without any.
+// - liveCount counts the live vertices, selectedCount those with selected
+//   set, liveSegments the live segments.
 #pragma once
 
 #include <cstdint>
@@ -37,7 +58,7 @@ using SegmentId = uint32_t;
 constexpr VertexId kNoVertex = 0;
 constexpr SegmentId kNoSegment = 0;
 
-enum Axis : int { kAxisI = 0, kAxisJ = 1 };
+enum Axis : uint8_t { kAxisI = 0, kAxisJ = 1 };
 
 MkColor RgbColor(float r, float g, float b);
 MkColor GrayColor(float ink);
@@ -48,6 +69,9 @@ MkColor ColorAsRgb(const MkColor& c);
 // a + t (b - a) per channel in their kind when both have the same kind, else
 // in RGB.
 MkColor LerpColor(const MkColor& a, const MkColor& b, double t);
+// The colour with every component clamped to 0 .. 1 (a colour outside it has
+// no meaning in any kind; NaN becomes 0, though callers refuse it first).
+MkColor ClampColor(const MkColor& c);
 
 struct PieceAnchor {
   Pt at, in, out;
@@ -62,18 +86,20 @@ struct Piece {
   SmallVector<SegmentId, 4> segments;
 };
 
+// One cache line: walks and grid-order scans read a record per vertex.
 struct Vertex {
-  bool alive = false;
-  bool isNode = false;
-  int i = 0, j = 0;  // grid position of a node
-  // Where a non-node vertex sits: pieceOf(axis, line, piece).points[anchor].
-  Axis axis = kAxisI;
-  int line = 0, piece = 0, anchor = 0;
   Pt at;
   MkColor color{};
+  int i = 0, j = 0;  // grid position of a node
+  // Where a non-node vertex sits: pieceOf(axis, line, piece).points[anchor].
+  int line = 0, piece = 0, anchor = 0;
+  Axis axis = kAxisI;
+  bool alive = false;
+  bool isNode = false;
   bool selected = false;
   bool smoothI = false, smoothJ = false;
 };
+static_assert(sizeof(Vertex) <= 64, "a vertex record fits one cache line");
 
 struct Segment {
   bool alive = false;
@@ -87,6 +113,17 @@ struct SegRef {
   bool reversed = false;
 };
 
+// How many handles of the suites hold ids of a mesh. A copy of a mesh is a
+// new mesh no handle refers to, so copying yields 0 and assigning keeps the
+// target's own count.
+class PinCount {
+ public:
+  PinCount() = default;
+  PinCount(const PinCount&) {}
+  PinCount& operator=(const PinCount&) { return *this; }
+  uint32_t n = 0;
+};
+
 class Mesh {
  public:
   int iSize = 0, jSize = 0;
@@ -95,14 +132,15 @@ class Mesh {
   std::vector<std::vector<Piece>> columns;  // columns[i][j]
   std::vector<Vertex> vertices;             // by id; [0] unused
   std::vector<Segment> segments;            // by id; [0] unused
-  size_t liveCount = 0, selectedCount = 0;
+  std::vector<uint32_t> lineVertices[2];   // non-node vertices per row / column
+  size_t liveCount = 0, selectedCount = 0, liveSegments = 0;
 
   Mesh();
 
   // --- building ---------------------------------------------------------
   // A plain a x b grid: nodes at (10 i, 10 j), straight pieces with handles
   // on the chord at one third, every colour RGB white. Old vertices and
-  // segments are gone. a, b >= 1.
+  // segments are gone (their records wait for Reclaim). a, b >= 1.
   MkErr InitGrid(int a, int b);
   // Allocates a live vertex record and returns its id.
   VertexId NewVertex(bool isNode);
@@ -113,6 +151,26 @@ class Mesh {
   void Reindex();
   // "" when the invariants hold, else what is wrong.
   std::string Validate() const;
+
+  // --- records -------------------------------------------------------------
+  // Drops every dead vertex and segment record and renumbers the live ones
+  // from 1 in walk order (vertices) and segment-walk order (segments). Every
+  // id held anywhere changes meaning: see the invariants.
+  void Reclaim();
+  // Reclaim when no handle pins the mesh and the dead records of a kind
+  // outnumber the live ones.
+  void ReclaimIfIdle() {
+    if (pins_.n == 0 && (DeadVertices() > liveCount || DeadSegments() > liveSegments)) Reclaim();
+  }
+  size_t DeadVertices() const { return vertices.empty() ? 0 : vertices.size() - 1 - liveCount; }
+  size_t DeadSegments() const { return segments.empty() ? 0 : segments.size() - 1 - liveSegments; }
+  // A handle of the suites now holds (Pin) or no longer holds (Unpin) ids of
+  // this mesh; the last Unpin may reclaim.
+  void Pin() { ++pins_.n; }
+  void Unpin() {
+    if (pins_.n > 0 && --pins_.n == 0) ReclaimIfIdle();
+  }
+  uint32_t Pins() const { return pins_.n; }
 
   // --- access ------------------------------------------------------------
   VertexId Node(int i, int j) const { return nodes[size_t(j) * (iSize + 1) + i]; }
@@ -134,13 +192,20 @@ class Mesh {
   // All 3n + 1 controls of a piece, with vertex positions filled in.
   std::vector<Pt> PieceControls(Axis axis, int line, int piece) const;
 
-  // Vertex iteration in id order (the host's order); kNoVertex at the end.
-  // NextVertex works from any id, also one that is gone.
+  // Vertex iteration in walk order (see the invariants); kNoVertex at the
+  // end. NextVertex works from any id, also one that is gone: it goes on
+  // from the place the vertex last had.
   VertexId FirstVertex() const { return NextVertex(kNoVertex); }
   VertexId NextVertex(VertexId after) const {
-    for (size_t id = size_t(after) + 1; id < vertices.size(); ++id)
-      if (vertices[id].alive) return VertexId(id);
-    return kNoVertex;
+    // Most steps go from a node to the next one, row by row. The place of the
+    // node the walk last gave is remembered (and checked: node ids are
+    // unique), so a step reads no vertex record.
+    size_t at = walkHint_;
+    if (after != kNoVertex && at + 1 < nodes.size() && nodes[at] == after) {
+      walkHint_ = at + 1;
+      return nodes[at + 1];
+    }
+    return NextVertexSlow(after);
   }
 
   // --- selection -----------------------------------------------------------
@@ -158,6 +223,8 @@ class Mesh {
 
   // --- vertices ----------------------------------------------------------
   void SetPoint(VertexId v, Pt at) { vertices[v].at = at; }
+  // Sets the colour with its components clamped to 0 .. 1 (ClampColor).
+  void SetColor(VertexId v, const MkColor& color) { vertices[v].color = ClampColor(color); }
   // Segments at v over the directions present, in the order -I, -J, +I, +J.
   int SegmentCount(VertexId v) const;
   // Segment k at v, read starting at v; false when k is out of range.
@@ -203,7 +270,9 @@ class Mesh {
 
   // --- grid lines ----------------------------------------------------------
   // A line of new nodes at k + f between node lines k and k + 1 along axis
-  // (kAxisI: a new column i = k + 1), 0 < f < 1.
+  // (kAxisI: a new column i = k + 1), 0 < f < 1. The new cross pieces are
+  // the cells' iso-curves exactly (knots where the sides have them), so the
+  // picture stays; a cut on a knot or non-node vertex makes it the node.
   MkErr InsertLine(Axis axis, double at);
   // Removes the interior line i = index (kAxisI) or j = index (kAxisJ); its
   // nodes become knots, its other vertices vanish.
@@ -255,9 +324,20 @@ class Mesh {
   // The handle end of node v along its segment k, when that segment is live:
   // the piece's out (at its start node) or in (at its end node).
   const Pt* NodeHandle(VertexId v, int k) const;
-  // Splits a piece at piece parameter f into two, see InsertLine.
-  void SplitPiece(Axis axis, int line, int piece, double f, VertexId node, Piece* left, Piece* right);
-  Piece CrossPiece(Axis axis, int k, int cell, double f, VertexId from, VertexId to) const;
+  // Splits a piece at piece parameter f into two, see InsertLine; a cut
+  // within tol of an anchor is on it, and a vertex there replaces *node.
+  void SplitPiece(Axis axis, int line, int piece, double f, double tol, VertexId* node, Piece* left, Piece* right);
+  // The piece of the new line across cell `cell`, see InsertLine.
+  Piece CrossPiece(Axis axis, int k, int cell, double f) const;
+  // The first non-node vertex at or after point `from` of the piece, in walk
+  // order; kNoVertex when there is none.
+  VertexId NonNodeFrom(int axis, size_t line, size_t piece, size_t from) const;
+  // NextVertex past the last node, from a non-node vertex or a stale place.
+  VertexId NextVertexSlow(VertexId after) const;
+  void CountLineVertices();
+
+  PinCount pins_;
+  mutable size_t walkHint_ = 0;  // nodes[walkHint_]: the node NextVertex last gave
 };
 
 }  // namespace mkh

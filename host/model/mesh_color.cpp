@@ -21,6 +21,12 @@ MkColor ColorAsRgb(const MkColor& c) {
   }
 }
 
+MkColor ClampColor(const MkColor& c) {
+  MkColor r = c;
+  for (float& x : r.c) x = x >= 0 ? std::min(x, 1.0f) : 0.0f;  // NaN -> 0
+  return r;
+}
+
 MkColor LerpColor(const MkColor& a, const MkColor& b, double t) {
   MkColor x = a, y = b;
   if (a.kind != b.kind) {

@@ -2,21 +2,30 @@
 //
 // InsertLine(axis, k + f) cuts every piece along `axis` between node lines k
 // and k + 1 at parameter f of the piece (an equal share per cubic piece) and
-// joins the cuts by new cross pieces, one per cell. A cross piece follows
-// the iso-curve u = f of its cell's Coons surface
+// joins the cuts by new cross pieces, one per cell. A cross piece is the
+// iso-curve u = f of its cell's Coons surface
 //   S(u, v) = (1 - v) C0(u) + v C1(u) + (1 - u) D0(v) + u D1(v)
 //             - [(1 - u)(1 - v) P00 + u (1 - v) P10 + (1 - u) v P01 + u v P11],
 // C0, C1 the cut pieces (as chains), D0, D1 the cell's cross sides, P the
-// corner nodes. The cubic takes the iso-curve's end points and its end
-// derivatives / 3 as handles: when D0 and D1 are single cubics the iso-curve
-// is itself a cubic in v and the fit is exact; with knots or vertices on the
-// cross sides it matches the curve's ends to first order.
+// corner nodes. In v the iso-curve is (1 - f) D0 + f D1 plus a straight line:
+// cubic wherever both sides are, so on L = lcm(n0, n1) equal spans (n0, n1
+// the sides' cubic pieces) it is exactly a chain of L cubics, each the same
+// sum of the sides' sub-cubics (de Casteljau) and the line. The cross piece is
+// that chain, its inner anchors knots: the two new cells' Coons surfaces are
+// then the old one exactly, so inserting a line keeps the picture. With
+// plain sides L = 1 and the cross piece is one cubic.
+//
+// A cut on a knot or non-node vertex of a piece does not leave a sliver: the
+// knot becomes the node (position and both handles), a vertex becomes the
+// node itself (its record, colour and selection). "On" is within what the
+// single-precision boundary can say: see kFloatStep.
 //
 // DeleteLine merges the two pieces meeting at each node of the line into one
 // piece; the node becomes a knot with its position and both handles, so the
 // merged piece is the same curve.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "mesh.h"
 
@@ -24,64 +33,121 @@ namespace mkh {
 
 namespace {
 constexpr Axis Other(Axis a) { return a == kAxisI ? kAxisJ : kAxisI; }
-// A cut this close to an anchor of the piece is taken to be at the anchor.
-constexpr double kAtAnchor = 1e-12;
+// A line position comes across the boundary as a float: the value meant lies
+// within half a float step of it, 2^-24 |at| (|at| >= 1; finer below). Twice
+// that, one step of a float at max(1, |at|), is how close a cut must come to
+// an anchor of the piece to be taken to be on it (in the piece's parameter).
+constexpr double kFloatStep = std::numeric_limits<float>::epsilon();
+// Most cubic spans of a cross piece. Sides whose cubic counts share few
+// factors (9 and 8 pieces: lcm 72) get this many equal spans instead; a span
+// holding a knot of a side is then matched to the iso-curve at its ends
+// (values and one-sided derivatives), off by at most a small multiple of the
+// side's tangent jump there times 1/64 of the side.
+constexpr int kMaxCrossSpans = 64;
+
+int Gcd(int a, int b) {
+  while (b) {
+    int t = a % b;
+    a = b;
+    b = t;
+  }
+  return a;
+}
+
+// Span m of `spans` equal spans of a chain (3n + 1 controls) as one cubic:
+// exact when the span lies inside one cubic piece, else matched at its ends.
+Cubic ChainSpan(const std::vector<Pt>& d, int m, int spans) {
+  const int n = int(d.size() / 3);
+  auto piece = [&](int p) { return Cubic{{d[3 * p], d[3 * p + 1], d[3 * p + 2], d[3 * p + 3]}}; };
+  // In the pieces' own parameter the span runs m n / spans .. (m + 1) n / spans.
+  const long lo = long(m) * n, hi = long(m + 1) * n;
+  const int p0 = int(lo / spans), p1 = int((hi - 1) / spans);
+  const double t0 = double(lo - long(p0) * spans) / spans;
+  if (p0 == p1) return CubicSub(piece(p0), t0, double(hi - long(p0) * spans) / spans);
+  const double t1 = double(hi - long(p1) * spans) / spans, h = double(hi - lo) / spans;
+  const Cubic a = piece(p0), b = piece(p1);
+  const Pt s = CubicPoint(a, t0), e = CubicPoint(b, t1);
+  return Cubic{{s, s + (h / 3) * CubicDerivative(a, t0), e - (h / 3) * CubicDerivative(b, t1), e}};
+}
 }  // namespace
 
-void Mesh::SplitPiece(Axis axis, int line, int piece, double f, VertexId node, Piece* left, Piece* right) {
+void Mesh::SplitPiece(Axis axis, int line, int piece, double f, double tol, VertexId* node, Piece* left,
+                      Piece* right) {
   const Piece& src = PieceOf(axis, line, piece);
   std::vector<Pt> c = PieceControls(axis, line, piece);
   int count = int(src.points.size()), n = count + 1;
   double x = f * n;
   int cut = std::min(int(x), n - 1);  // cubic piece holding the cut
-  double t = x - cut;
+  double t = x - cut, near = tol * n;
   left->points.clear();
   right->points.clear();
-  int keep;  // points that go to the left piece
-  if (t < kAtAnchor && cut >= 1 && src.points[cut - 1].vertex == kNoVertex) {
-    // The cut falls on a knot: the knot becomes the node, handles and all.
-    const PieceAnchor& knot = src.points[cut - 1];
-    vertices[node].at = knot.at;
+  // The anchor the cut falls on: the start of cubic piece `cut` or its end.
+  int on = t < near && cut >= 1 ? cut - 1 : t > 1 - near && cut < count ? cut : -1;
+  if (on >= 0) {
+    const PieceAnchor& a = src.points[on];
+    int q = 0;  // the part (segment) ending at the anchor
+    for (int m = 0; m < on; ++m) q += src.points[m].vertex != kNoVertex;
     left->out = src.out;
-    left->in = knot.in;
-    right->out = knot.out;
+    left->in = a.in;
+    right->out = a.out;
     right->in = src.in;
-    left->points.assign(src.points.begin(), src.points.begin() + (cut - 1));
-    right->points.assign(src.points.begin() + cut, src.points.end());
-    keep = cut - 1;
-  } else {
-    Cubic whole{{c[3 * cut], c[3 * cut + 1], c[3 * cut + 2], c[3 * cut + 3]}}, l, r;
-    CubicSplit(whole, t, &l, &r);
-    vertices[node].at = l.p[3];
-    left->points.assign(src.points.begin(), src.points.begin() + cut);
-    right->points.assign(src.points.begin() + cut, src.points.end());
-    left->out = cut == 0 ? l.p[1] : src.out;
-    if (cut > 0) left->points.back().out = l.p[1];
-    left->in = l.p[2];
-    right->out = r.p[1];
-    if (cut < count) right->points.front().in = r.p[2];
-    right->in = cut == count ? r.p[2] : src.in;
-    keep = cut;
+    left->points.assign(src.points.begin(), src.points.begin() + on);
+    right->points.assign(src.points.begin() + (on + 1), src.points.end());
+    left->segments.assign(src.segments.begin(), src.segments.begin() + (q + 1));
+    if (a.vertex == kNoVertex) {
+      vertices[*node].at = a.at;
+      right->segments.assign(1, NewSegment(axis, line, piece + 1, 0));
+      right->segments.insert(right->segments.end(), src.segments.begin() + (q + 1), src.segments.end());
+    } else {
+      // The vertex is the node already: the two segments meeting there stay.
+      KillVertex(*node);
+      *node = a.vertex;
+      right->segments.assign(src.segments.begin() + (q + 1), src.segments.end());
+    }
+    return;
   }
+  Cubic whole{{c[3 * cut], c[3 * cut + 1], c[3 * cut + 2], c[3 * cut + 3]}}, l, r;
+  CubicSplit(whole, t, &l, &r);
+  vertices[*node].at = l.p[3];
+  left->points.assign(src.points.begin(), src.points.begin() + cut);
+  right->points.assign(src.points.begin() + cut, src.points.end());
+  left->out = cut == 0 ? l.p[1] : src.out;
+  if (cut > 0) left->points.back().out = l.p[1];
+  left->in = l.p[2];
+  right->out = r.p[1];
+  if (cut < count) right->points.front().in = r.p[2];
+  right->in = cut == count ? r.p[2] : src.in;
   // The segment holding the cut keeps its id on the left; its right part is new.
   int q = 0;
-  for (int m = 0; m < keep; ++m) q += src.points[m].vertex != kNoVertex;
+  for (int m = 0; m < cut; ++m) q += src.points[m].vertex != kNoVertex;
   left->segments.assign(src.segments.begin(), src.segments.begin() + (q + 1));
   right->segments.assign(1, NewSegment(axis, line, piece + 1, 0));
   right->segments.insert(right->segments.end(), src.segments.begin() + (q + 1), src.segments.end());
 }
 
-Piece Mesh::CrossPiece(Axis axis, int k, int cell, double f, VertexId from, VertexId to) const {
+Piece Mesh::CrossPiece(Axis axis, int k, int cell, double f) const {
   Axis cross = Other(axis);
   std::vector<Pt> c0 = PieceControls(axis, cell, k), c1 = PieceControls(axis, cell + 1, k);
   std::vector<Pt> d0 = PieceControls(cross, k, cell), d1 = PieceControls(cross, k + 1, cell);
   Pt p00 = d0.front(), p01 = d0.back(), p10 = d1.front(), p11 = d1.back();
-  Pt g0 = vertices[from].at, g1 = vertices[to].at;
-  Pt lin = ChainPoint(c1, f) - ChainPoint(c0, f) - ((1 - f) * (p01 - p00) + f * (p11 - p10));
-  auto derivative = [&](double v) { return lin + (1 - f) * ChainDerivative(d0, v) + f * ChainDerivative(d1, v); };
+  // The straight part of the iso-curve, at v = 0 and v = 1.
+  Pt line0 = ChainPoint(c0, f) - ((1 - f) * p00 + f * p10), line1 = ChainPoint(c1, f) - ((1 - f) * p01 + f * p11);
+  const int n0 = int(d0.size() / 3), n1 = int(d1.size() / 3);
+  const long lcm = long(n0) / Gcd(n0, n1) * n1;
+  const int spans = int(std::min<long>(lcm, kMaxCrossSpans));
+  std::vector<Cubic> chain(spans);
+  for (int m = 0; m < spans; ++m) {
+    Cubic a = ChainSpan(d0, m, spans), b = ChainSpan(d1, m, spans);
+    for (int r = 0; r < 4; ++r) {
+      double v = (m + r / 3.0) / spans;  // a line's cubic controls sit at thirds of its span
+      chain[m].p[r] = (1 - f) * a.p[r] + f * b.p[r] + Lerp(line0, line1, v);
+    }
+  }
   Piece p;
-  p.out = g0 + (1.0 / 3) * derivative(0);
-  p.in = g1 - (1.0 / 3) * derivative(1);
+  p.out = chain.front().p[1];
+  p.in = chain.back().p[2];
+  for (int m = 1; m < spans; ++m)
+    p.points.push_back(PieceAnchor{chain[m].p[0], chain[m - 1].p[2], chain[m].p[1], kNoVertex});
   return p;
 }
 
@@ -96,6 +162,7 @@ MkErr Mesh::InsertLine(Axis axis, double at) {
   int lines = LineCount(axis);
 
   // New nodes, one per line along axis, coloured as the mesh shows there.
+  const double tol = kFloatStep * std::max(1.0, std::fabs(at));
   std::vector<VertexId> fresh(lines);
   for (int c = 0; c < lines; ++c) {
     MkColor color = ColorOnPiece(axis, c, k, f);
@@ -104,12 +171,12 @@ MkErr Mesh::InsertLine(Axis axis, double at) {
     vertices[fresh[c]].at = ChainPoint(PieceControls(axis, c, k), f);
   }
   std::vector<Piece> crossLine(lines - 1);
-  for (int c = 0; c + 1 < lines; ++c) crossLine[c] = CrossPiece(axis, k, c, f, fresh[c], fresh[c + 1]);
+  for (int c = 0; c + 1 < lines; ++c) crossLine[c] = CrossPiece(axis, k, c, f);
 
   auto& along = axis == kAxisI ? rows : columns;
   for (int c = 0; c < lines; ++c) {
     Piece left, right;
-    SplitPiece(axis, c, k, f, fresh[c], &left, &right);
+    SplitPiece(axis, c, k, f, tol, &fresh[c], &left, &right);
     along[c][k] = std::move(left);
     along[c].insert(along[c].begin() + (k + 1), std::move(right));
   }

@@ -176,6 +176,7 @@ MkErr Mesh::KnotToVertex(SegRef s, int n) {
   r.at = p.points[at].at;
   r.color = color;
   p.points[at].vertex = v;
+  ++lineVertices[sp.axis][size_t(sp.line)];
   // s keeps the part before the new vertex in its direction of travel.
   SegmentId fresh = NewSegment(sp.axis, sp.line, sp.piece, 0);
   p.segments.insert(p.segments.begin() + sp.part + (s.reversed ? 0 : 1), fresh);
@@ -193,9 +194,11 @@ MkErr Mesh::VertexToKnot(SegRef s) {
   p.points[at].at = vertices[v].at;
   p.points[at].vertex = kNoVertex;
   KillVertex(v);
+  --lineVertices[sp.axis][size_t(sp.line)];
   // The segment beyond the vertex dies; s takes its place in the piece.
   int dead = sp.part + (s.reversed ? -1 : 1);
   segments[p.segments[dead]].alive = false;
+  --liveSegments;
   p.segments.erase(p.segments.begin() + dead);
   p.segments[std::min(dead, sp.part)] = s.id;
   RenumberParts(sp.axis, sp.line, sp.piece, std::min(dead, sp.part));

@@ -127,9 +127,19 @@ MKH_HOT_INLINE MkErr FindSelection(MkMeshSelection h, SelectionHandle** out) {
   return kMkNoErr;
 }
 
+// Vertex and segment handles pin their mesh while they live: its records
+// are only renumbered (Mesh::Reclaim) when no handle holds one of its ids.
+inline void PinMesh(Art* art) {
+  if (art) art->mesh.Pin();
+}
+inline void UnpinMesh(Art* art) {
+  if (art) art->mesh.Unpin();
+}
+
 // New handles of the current host (with bad_alloc on exhaustion).
 MKH_HOT_INLINE MkMeshVertex NewVertex(Art* art, VertexId id) {
   VertexHandle* r = CurrentHandles()->vertices.Acquire();
+  PinMesh(art);
   r->art = art;
   r->id = id;
   r->atEnd = id == kNoVertex;
@@ -138,6 +148,7 @@ MKH_HOT_INLINE MkMeshVertex NewVertex(Art* art, VertexId id) {
 
 MKH_HOT_INLINE MkMeshSegment NewSegment(Art* art, SegRef ref) {
   SegmentHandle* r = CurrentHandles()->segments.Acquire();
+  PinMesh(art);
   r->art = art;
   r->ref = ref;
   r->atEnd = ref.id == kNoSegment;

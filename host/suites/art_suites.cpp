@@ -339,9 +339,9 @@ MkErr PathSetStyle(MkArtHandle art, const MkPathStyle* style) {
         style->lineCap > kMkSquareCap)
       return MkErr(kMkBadArgumentErr);
     s->fillPaint = style->fillPaint != 0;
-    s->fill = style->fillColor;
+    s->fill = ClampColor(style->fillColor);
     s->strokePaint = style->strokePaint != 0;
-    s->stroke = style->strokeColor;
+    s->stroke = ClampColor(style->strokeColor);
     s->width = style->strokeWidth;
     s->cap = style->lineCap;
     return MkErr(kMkNoErr);

@@ -84,7 +84,9 @@ MkErr MeshInitGrid(MkArtHandle mesh, int32_t a, int32_t b) {
     if (MkErr err = FindMesh(mesh, &art)) return err;
     if (a < 1 || b < 1 || a > kMaxGridSide || b > kMaxGridSide || long(a) * b > kMaxGridCells)
       return MkErr(kMkBadArgumentErr);
-    return art->mesh.InitGrid(a, b);
+    MkErr err = art->mesh.InitGrid(a, b);
+    art->mesh.ReclaimIfIdle();  // the old grid's records, when no handle holds their ids
+    return err;
   });
 }
 
@@ -98,7 +100,9 @@ MkErr InsertLine(MkArtHandle mesh, Axis axis, MkReal at) {
     double k = std::floor(double(at));
     double f = double(at) - k;
     if (f <= 0 || k < 0 || k >= size) return MkErr(kMkBadArgumentErr);
-    return art->mesh.InsertLine(axis, double(at));
+    MkErr err = art->mesh.InsertLine(axis, double(at));
+    art->mesh.ReclaimIfIdle();
+    return err;
   });
 }
 
@@ -122,7 +126,9 @@ MkErr MeshDeleteLineAt(MkArtHandle mesh, MkReal u, MkReal v) {
     }
     int size = axis == kAxisI ? art->mesh.iSize : art->mesh.jSize;
     if (at <= 0 || at >= size) return MkErr(kMkBadArgumentErr);
-    return art->mesh.DeleteLine(axis, int(at));
+    MkErr err = art->mesh.DeleteLine(axis, int(at));
+    art->mesh.ReclaimIfIdle();
+    return err;
   });
 }
 
@@ -202,7 +208,12 @@ MkErr VertexRelease(MkMeshVertex vertex) {
   return Guard([&] {
     Host* h = Host::Current();
     if (!h || !vertex) return MkErr(kMkBadHandleErr);
-    return h->HandleTable().vertices.Release(vertex);
+    VertexHandle* r = nullptr;
+    if (MkErr err = h->HandleTable().vertices.Find(vertex, &r)) return err;
+    Art* art = r->art;
+    if (MkErr err = h->HandleTable().vertices.Release(vertex)) return err;
+    UnpinMesh(art);
+    return MkErr(kMkNoErr);
   });
 }
 
@@ -248,7 +259,7 @@ MkErr VertexSetColor(MkMeshVertex vertex, const MkColor* color) {
     VertexHandle* v = nullptr;
     if (MkErr err = FindVertex(vertex, &v)) return err;
     if (!color || !ValidColor(*color)) return MkErr(kMkBadArgumentErr);
-    v->art->mesh.vertices[v->id].color = *color;
+    v->art->mesh.SetColor(v->id, *color);  // clamped: what is read back is what is saved
     return MkErr(kMkNoErr);
   });
 }
@@ -335,6 +346,10 @@ MkErr VertexCopy(MkMeshVertex dst, MkMeshVertex src) {
     VertexHandle* s = nullptr;
     if (MkErr err = FindVertex(dst, &d, false)) return err;
     if (MkErr err = FindVertex(src, &s)) return err;
+    if (d->art != s->art) {
+      PinMesh(s->art);
+      UnpinMesh(d->art);
+    }
     d->art = s->art;
     d->id = s->id;
     d->atEnd = false;
@@ -522,7 +537,12 @@ MkErr SegmentRelease(MkMeshSegment segment) {
   return Guard([&] {
     Host* h = Host::Current();
     if (!h || !segment) return MkErr(kMkBadHandleErr);
-    return h->HandleTable().segments.Release(segment);
+    SegmentHandle* r = nullptr;
+    if (MkErr err = h->HandleTable().segments.Find(segment, &r)) return err;
+    Art* art = r->art;
+    if (MkErr err = h->HandleTable().segments.Release(segment)) return err;
+    UnpinMesh(art);
+    return MkErr(kMkNoErr);
   });
 }
 

@@ -1,13 +1,12 @@
 // A vertex's segments named by axis and side.
 //
-// A node has up to four segments, one per direction: along I (axis 0) and J
-// (axis 1), towards the larger index (side 0) or the smaller (side 1); a node
-// on the border lacks the sides that would leave the mesh. A non-node vertex
-// has the two segments of its own line and none across it.
+// A node has up to four segments, one per grid direction, each an axis and a
+// side (mesh/grid_directions.h); a node on the border lacks the sides that
+// would leave the mesh. A non-node vertex has the two segments of its own
+// line and none across it.
 #pragma once
 
-#include <initializer_list>
-
+#include "mesh/grid_directions.h"
 #include "mesh/mesh_calls.h"
 
 namespace mkp {
@@ -21,15 +20,13 @@ struct AxisSegments {
   bool HasPair(int32_t axis) const { return Has(axis, kMkSideForward) && Has(axis, kMkSideBackward); }
 };
 
-// VertexSegmentIndex for (I, forward), (I, backward), (J, forward), (J,
-// backward), in that order; a failed query counts as no segment.
+// VertexSegmentIndex for each grid direction; a failed query counts as no
+// segment.
 inline AxisSegments GetAxisSegments(MkMeshVertex vertex) {
   AxisSegments segments;
-  for (int32_t axis : {kMkAxisI, kMkAxisJ}) {
-    for (int32_t side : {kMkSideForward, kMkSideBackward}) {
-      int32_t k = -1;
-      if (VertexSegmentIndex(vertex, axis, side, &k) == kMkNoErr) segments.index[axis][side] = k;
-    }
+  for (const GridDirectionRow& row : kGridDirectionTable) {
+    int32_t k = -1;
+    if (VertexSegmentIndex(vertex, row.axis, row.side, &k) == kMkNoErr) segments.index[row.axis][row.side] = k;
   }
   return segments;
 }

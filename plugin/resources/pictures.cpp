@@ -1,5 +1,6 @@
 // The 32 x 32 button pictures, drawn by us as small vector drawings and
-// rasterised once, when the resource table is first made.
+// rasterised each when it is first asked for (DrawPicture), so loading the
+// module draws none of them.
 //
 // Each drawing suggests its button's tooltip with a few motifs: a mesh cell
 // grid, nodes (filled squares), non-node vertices (filled diamonds), knots
@@ -7,8 +8,10 @@
 // and coloured patches for mesh colours. Strokes are antialiased by the
 // distance of each pixel centre to the stroke's axis (one pixel of ramp).
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <initializer_list>
+#include <mutex>
 
 #include "resources/resources.h"
 
@@ -355,19 +358,16 @@ const PictureDrawing kDrawings[kPictureCount] = {
      }},
 };
 
-struct Rendered {
-  unsigned char pixels[kPictureCount][kPictureBytes];
-  Rendered() {
-    for (int k = 0; k < kPictureCount; ++k) {
-      Canvas canvas(pixels[k]);
-      kDrawings[k].draw(canvas);
-    }
-  }
+// The pictures' storage, each drawn once on first use, from any thread.
+struct Pictures {
+  unsigned char pixels[kPictureCount][kPictureBytes] = {};
+  std::once_flag drawn[kPictureCount];
+  std::atomic<int> count{0};
 };
 
-const Rendered& AllPictures() {
-  static const Rendered rendered;
-  return rendered;
+Pictures& Store() {
+  static Pictures pictures;
+  return pictures;
 }
 
 }  // namespace
@@ -376,6 +376,24 @@ const int32_t kPictureIds[kPictureCount] = {131, 132, 135, 136, 137, 138, 139, 1
                                             144, 145, 146, 147, 148, 149, 150, 151, 152, 153, 154,
                                             155, 156, 157, 163, 164, 166, 169, 170, 172, 173};
 
-const unsigned char* Picture(int k) { return AllPictures().pixels[k]; }
+const unsigned char* PictureStorage(int k) { return Store().pixels[k]; }
+
+const unsigned char* Picture(int k) {
+  Pictures& p = Store();
+  std::call_once(p.drawn[k], [&] {
+    Canvas canvas(p.pixels[k]);
+    kDrawings[k].draw(canvas);
+    p.count.fetch_add(1);
+  });
+  return p.pixels[k];
+}
+
+const void* DrawPicture(int32_t id) {
+  for (int k = 0; k < kPictureCount; ++k)
+    if (kPictureIds[k] == id) return Picture(k);
+  return nullptr;
+}
+
+int PicturesDrawn() { return Store().count.load(); }
 
 }  // namespace mkp

@@ -27,8 +27,11 @@ std::vector<MkResource> BuildTable() {
     table.push_back({kMkStringResource, kStringListFirst + k, kStrings[k], int32_t(std::strlen(kStrings[k]))});
   for (int row = 0; row < kButtonCount; ++row)
     table.push_back({kMkTooltipResource, kButtonTable[row].buttonId, Tooltip(row), Utf16Bytes(Tooltip(row))});
+  // Pictures are drawn when the host first asks for one (see mk_resources.h).
+  static const MkPictureSource kSource = {DrawPicture};
+  table.push_back({kMkPictureSourceResource, 0, &kSource, int32_t(sizeof kSource)});
   for (int k = 0; k < kPictureCount; ++k)
-    table.push_back({kMkPictureResource, kPictureIds[k], Picture(k), kPictureBytes});
+    table.push_back({kMkPictureResource, kPictureIds[k], PictureStorage(k), kPictureBytes});
   return table;
 }
 

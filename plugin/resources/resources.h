@@ -29,8 +29,15 @@ extern const char* const kStrings[kStringCount];
 // A button picture: 32 x 32 RGBA, rows from the top.
 constexpr int kPictureBytes = kMkPictureSize * kMkPictureSize * 4;
 constexpr int kPictureCount = 32;
-// The picture ids that have a drawing, and the drawing of picture k of that list.
+// The picture ids that have a drawing, and the drawing of picture k of that
+// list, drawn on the first call.
 extern const int32_t kPictureIds[kPictureCount];
 const unsigned char* Picture(int k);
+// Where picture k is kept, drawn or not yet.
+const unsigned char* PictureStorage(int k);
+// The picture of an id, drawn on the first call; null for an unknown id.
+const void* DrawPicture(int32_t id);
+// How many pictures have been drawn so far.
+int PicturesDrawn();
 
 }  // namespace mkp

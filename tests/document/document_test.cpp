@@ -138,6 +138,21 @@ TEST_F(Tree, DisposeRemovesTheArtAndEverythingInside) {
   EXPECT_FALSE(doc.IsSelected(*c1));
 }
 
+// Removed art keeps only its record: a long session of clicks that make and
+// remove meshes and paths does not keep their content.
+TEST_F(Tree, DisposedArtLetsItsContentGo) {
+  Art* mesh = Named(doc.Append(g, mkh::kMesh), "m");
+  ASSERT_EQ(mesh->mesh.InitGrid(8, 8), kMkNoErr);
+  c1->path.anchors.resize(40);
+  ASSERT_EQ(doc.Dispose(g), kMkNoErr);
+  EXPECT_TRUE(mesh->mesh.vertices.empty());
+  EXPECT_TRUE(mesh->mesh.rows.empty());
+  EXPECT_EQ(mesh->mesh.vertices.capacity(), 0u);
+  EXPECT_TRUE(c1->path.anchors.empty());
+  EXPECT_EQ(c1->path.anchors.capacity(), 0u);
+  EXPECT_EQ(c1->name, "c1");
+}
+
 TEST_F(Tree, DisposingAChildLeavesItsSiblings) {
   ASSERT_EQ(doc.Dispose(c1), kMkNoErr);
   EXPECT_EQ(Names(g->children), "c2");

@@ -3,6 +3,7 @@
 // pictures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <string>
@@ -139,6 +140,29 @@ TEST(Strings, TheListRunsFrom16050To16062) {
             "The filter cannot complete because of an unknown error.");
   mkh::adm::StringResource(MkPluginResources(), 16063, &found);
   EXPECT_FALSE(found);
+}
+
+// Loading reads the table but draws no picture; asking for one draws that
+// one only, once, and the table keeps pointing at it.
+TEST(Pictures, EachIsDrawnWhenFirstAskedFor) {
+  const int drawn = mkp::PicturesDrawn();
+  const MkResourceTable* table = MkPluginResources();
+  EXPECT_EQ(mkp::PicturesDrawn(), drawn);
+  int blank = -1;  // a picture nobody has asked for yet in this process
+  for (int k = 0; k < mkp::kPictureCount && blank < 0; ++k) {
+    const unsigned char* px = mkp::PictureStorage(k);
+    if (std::all_of(px, px + mkp::kPictureBytes, [](unsigned char b) { return b == 0; })) blank = k;
+  }
+  if (blank < 0) GTEST_SKIP() << "every picture was drawn before this test";
+  const MkResource* pic = Find(kMkPictureResource, mkp::kPictureIds[blank]);
+  ASSERT_NE(pic, nullptr);
+  EXPECT_EQ(pic->bytes, mkp::PictureStorage(blank));
+  EXPECT_EQ(mkp::PicturesDrawn(), drawn + 1);
+  const auto* px = static_cast<const unsigned char*>(pic->bytes);
+  EXPECT_FALSE(std::all_of(px, px + mkp::kPictureBytes, [](unsigned char b) { return b == 0; }));
+  EXPECT_EQ(Find(kMkPictureResource, mkp::kPictureIds[blank]), pic);
+  EXPECT_EQ(mkp::PicturesDrawn(), drawn + 1);
+  EXPECT_EQ(mkh::adm::FindResource(table, kMkPictureResource, 4242), nullptr);
 }
 
 // Every bound button has its tooltip and a drawn picture; no two pictures are alike.

@@ -1,6 +1,10 @@
 // Inserting and deleting grid lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <utility>
+
 #include "model/fixtures.h"
 #include "support/testing.h"
 
@@ -137,6 +141,90 @@ TEST(MeshLines, DeleteLineKeepsTheShapeExactly) {
   EXPECT_EQ(m.InsertLine(kAxisJ, 1.0), kMkBadArgumentErr);
   EXPECT_EQ(m.InsertLine(kAxisJ, -0.5), kMkBadArgumentErr);
   EXPECT_EQ(m.Validate(), "");
+}
+
+// A cut on an anchor of a piece, as the boundary gives it (a float), leaves no
+// sliver: a knot becomes the node with its handles, a non-node vertex becomes
+// the node itself (its record, colour and selection) between its segments.
+TEST(MeshLines, ACutOnAKnotOrVertexMakesItTheNode) {
+  struct Case {
+    int knots;     // on the piece, at m / (knots + 1)
+    int vertex;    // the knot made a vertex, or -1
+    int on;        // the knot the line passes through
+  };
+  for (const Case& c : {Case{2, -1, 0}, Case{2, -1, 1}, Case{2, 0, 0}, Case{3, 1, 1}, Case{6, 4, 4}, Case{6, -1, 3}}) {
+    SCOPED_TRACE("knots " + std::to_string(c.knots) + " vertex " + std::to_string(c.vertex) + " on " +
+                 std::to_string(c.on));
+    Mesh m = mktest::BentGrid(2, 1);
+    SegRef s{m.rows[0][1].segments[0], false};
+    ASSERT_EQ(m.InsertKnots(s, 0, c.knots), kMkNoErr);
+    VertexId v = kNoVertex;
+    if (c.vertex >= 0) {
+      ASSERT_EQ(m.KnotToVertex(s, c.vertex), kMkNoErr);
+      v = m.SegEnd(s);
+      m.vertices[v].color = GrayColor(0.75f);
+      m.Select(v, true);
+    }
+    const std::vector<Pt> old = m.PieceControls(kAxisI, 0, 1);
+    const Pt anchor = old[size_t(3 * (c.on + 1))];
+    const float at = 1.0f + float(c.on + 1) / float(c.knots + 1);
+    ASSERT_EQ(m.InsertLine(kAxisI, at), kMkNoErr);
+    ASSERT_EQ(m.Validate(), "");
+    VertexId node = m.Node(2, 0);
+    EXPECT_PT_NEAR(m.vertices[node].at, anchor, 0);
+    EXPECT_EQ(m.rows[0][1].points.size(), size_t(c.on));
+    EXPECT_EQ(m.rows[0][2].points.size(), size_t(c.knots - c.on - 1));
+    EXPECT_EQ(m.PieceControls(kAxisI, 0, 1).back(), anchor);
+    EXPECT_PT_NEAR(m.rows[0][1].in, old[size_t(3 * (c.on + 1) - 1)], 0);
+    EXPECT_PT_NEAR(m.rows[0][2].out, old[size_t(3 * (c.on + 1) + 1)], 0);
+    if (c.vertex == c.on) {
+      EXPECT_EQ(node, v);
+      EXPECT_EQ(m.vertices[node].color.c[0], 0.75f);
+      EXPECT_TRUE(m.vertices[node].selected);
+    }
+    for (SegmentId g = m.FirstSegment(); g; g = m.NextSegment(g))
+      EXPECT_NE(m.SegStart({g, false}), m.SegEnd({g, false})) << "a segment from a vertex to itself";
+  }
+}
+
+// Knots on the cell's cross sides (2 and 3 cubic pieces, bent off the chord):
+// the new cross piece is the Coons surface's iso-curve, and the two new
+// cells' surfaces are the old cell's, so the picture does not change.
+TEST(MeshLines, InsertLineKeepsTheSurfaceWhenTheSidesHaveKnots) {
+  struct Case {
+    int knots0, knots1;
+    double tolerance;
+  };
+  // 9 and 8 pieces: lcm 72 is beyond the span limit, so a span may hold a
+  // knot of a side and be matched only at its ends.
+  for (const Case& c : {Case{1, 2, 1e-9}, Case{0, 3, 1e-9}, Case{8, 7, 0.05}}) {
+    SCOPED_TRACE(std::to_string(c.knots0) + " and " + std::to_string(c.knots1) + " knots");
+    Mesh m = mktest::BentGrid(2, 1);
+    int count = 0;
+    for (auto [line, knots] : {std::pair<int, int>{0, c.knots0}, {1, c.knots1}}) {
+      SegRef side{m.columns[line][0].segments[0], false};
+      ASSERT_EQ(m.InsertKnots(side, 0, knots), kMkNoErr);
+      for (PieceAnchor& a : m.columns[line][0].points) {  // bent, so that the knots matter
+        Pt shift{2.5 * std::sin(++count), 1.0 * std::cos(count)};
+        a.at = a.at + shift, a.in = a.in + shift, a.out = a.out + (-1.0) * shift;
+      }
+    }
+    const Mesh before = m;
+    const double f = 0.4;
+    ASSERT_EQ(m.InsertLine(kAxisI, f), kMkNoErr);
+    ASSERT_EQ(m.Validate(), "");
+    std::vector<Pt> cross = m.PieceControls(kAxisJ, 1, 0);
+    double worst = 0;
+    for (int k = 0; k <= 40; ++k) {
+      double v = k / 40.0;
+      worst = std::max(worst, Length(ChainPoint(cross, v) - Coons(before, kAxisI, 0, 0, f, v)));
+      for (double u : {0.0, 0.3, 0.8, 1.0}) {
+        worst = std::max(worst, Length(Coons(m, kAxisI, 0, 0, u, v) - Coons(before, kAxisI, 0, 0, f * u, v)));
+        worst = std::max(worst, Length(Coons(m, kAxisI, 1, 0, u, v) - Coons(before, kAxisI, 0, 0, f + (1 - f) * u, v)));
+      }
+    }
+    EXPECT_LT(worst, c.tolerance);
+  }
 }
 
 }  // namespace

@@ -12,17 +12,11 @@
 #include "fixtures.h"
 #include "io/render.h"
 #include "io/svg_export.h"
+#include "support/programs.h"
 
 namespace {
 
 using namespace mkrender;
-
-std::string Chromium() {
-  if (const char* env = std::getenv("MK_CHROMIUM"); env && *env) return env;
-  for (const char* name : {"chromium", "chromium-browser"})
-    if (OnPath(name)) return name;
-  return "";
-}
 
 // Chromium's picture of an SVG file at w x h, laid over white; null on failure.
 cairo_surface_t* Screenshot(const std::string& chromium, const std::string& svg, const std::string& base, int w,
@@ -46,7 +40,7 @@ struct BrowserCase {
 class BrowserComparison : public ::testing::TestWithParam<BrowserCase> {};
 
 TEST_P(BrowserComparison, ShowsTheMeshThroughItsFallbackPicture) {
-  const std::string chromium = Chromium();
+  const std::string chromium = mktest::FindChromium();
   if (chromium.empty()) GTEST_SKIP() << "no chromium on PATH (or MK_CHROMIUM): the SVG is not tried in a browser";
   mkh::Document doc;
   mkh::Mesh& mesh = doc.Append(nullptr, mkh::kMesh)->mesh;

@@ -11,6 +11,7 @@
 
 #include "document.h"
 #include "io/render.h"
+#include "support/programs.h"
 
 namespace mkrender {
 
@@ -165,8 +166,6 @@ inline cairo_surface_t* ReadPicture(const std::string& path) {
   return s;
 }
 
-inline bool OnPath(const char* program) {
-  return std::system(("command -v " + std::string(program) + " >/dev/null 2>&1").c_str()) == 0;
-}
+inline bool OnPath(const char* program) { return !mktest::FindOnPath({program}).empty(); }
 
 }  // namespace mkrender

@@ -1,5 +1,6 @@
 // Handle accounting: live counts by kind, released, foreign and stale handles.
 #include <algorithm>
+#include <cmath>
 #include <cctype>
 #include <functional>
 #include <string>
@@ -205,6 +206,99 @@ TEST_F(SuitesTest, MeshLineCallsRefuseArgumentsOffTheGrid) {
   ASSERT_EQ(mesh->MeshGetSize(m, &i, &j), kMkNoErr);
   EXPECT_EQ(i, 1);
   EXPECT_EQ(j, 3);
+}
+
+// --- dead records over a long session ---------------------------------------
+
+class RecordsTest : public SuitesTest {
+ protected:
+  // One knot made a vertex and back on the first segment, all handles let go.
+  void RoundTrip(MkArtHandle m) {
+    MkMeshSegment s = nullptr;
+    ASSERT_EQ(mesh->MeshFirstSegment(m, &s), kMkNoErr);
+    ASSERT_EQ(seg->SegmentInsertKnots(s, 0, 1), kMkNoErr);
+    ASSERT_EQ(seg->SegmentKnotToVertex(s, 0), kMkNoErr);
+    ASSERT_EQ(seg->SegmentVertexToKnot(s), kMkNoErr);
+    ASSERT_EQ(seg->SegmentDeleteKnots(s, 0, 1), kMkNoErr);
+    ASSERT_EQ(seg->SegmentRelease(s), kMkNoErr);
+  }
+  const mkh::Mesh& Model(MkArtHandle m) { return reinterpret_cast<mkh::Art*>(m)->mesh; }
+};
+
+// Knot and vertex round trips and regrids leave dead records; once no handle
+// holds an id of the mesh, they are dropped as soon as they outnumber the live.
+TEST_F(RecordsTest, DeadRecordsNeverOutnumberTheLiveOnceHandlesAreLetGo) {
+  MkArtHandle m = NewMesh(3, 3);
+  for (int k = 0; k < 64; ++k) RoundTrip(m);
+  EXPECT_LE(Model(m).DeadVertices(), Model(m).liveCount);
+  EXPECT_LE(Model(m).DeadSegments(), Model(m).liveSegments);
+  for (int k = 0; k < 64; ++k) ASSERT_EQ(mesh->MeshInitGrid(m, 8, 8), kMkNoErr);
+  EXPECT_LE(Model(m).vertices.size(), 2 * Model(m).liveCount + 1);
+  EXPECT_LE(Model(m).segments.size(), 2 * Model(m).liveSegments + 1);
+  EXPECT_EQ(Model(m).Validate(), "");
+  EXPECT_EQ(host.LiveHandleCount(), 0);
+}
+
+// A handle held through all of it still names its vertex, and a vertex
+// removed meanwhile still answers "gone" rather than naming another.
+TEST_F(RecordsTest, HeldHandlesKeepTheirVerticesMeaning) {
+  MkArtHandle m = NewMesh(3, 3);
+  MkMeshVertex corner = nullptr, gone = nullptr;
+  ASSERT_EQ(mesh->MeshGetNode(m, 3, 3, &corner), kMkNoErr);
+  MkRealPoint moved{31, 32};
+  ASSERT_EQ(vx->VertexSetPoint(corner, &moved), kMkNoErr);
+  MkMeshSegment s = nullptr;
+  ASSERT_EQ(mesh->MeshFirstSegment(m, &s), kMkNoErr);
+  ASSERT_EQ(seg->SegmentInsertKnots(s, 0, 1), kMkNoErr);
+  ASSERT_EQ(seg->SegmentKnotToVertex(s, 0), kMkNoErr);
+  ASSERT_EQ(seg->SegmentGetEndVertex(s, &gone), kMkNoErr);
+  ASSERT_EQ(seg->SegmentVertexToKnot(s), kMkNoErr);
+  ASSERT_EQ(seg->SegmentRelease(s), kMkNoErr);
+  for (int k = 0; k < 64; ++k) RoundTrip(m);
+  MkRealPoint at{};
+  ASSERT_EQ(vx->VertexGetPoint(corner, &at), kMkNoErr);
+  EXPECT_EQ(at.h, 31);
+  EXPECT_EQ(at.v, 32);
+  EXPECT_EQ(vx->VertexGetPoint(gone, &at), kMkGoneErr);
+  EXPECT_GT(Model(m).DeadVertices(), Model(m).liveCount);  // nothing dropped while held
+  EXPECT_EQ(vx->VertexRelease(gone), kMkNoErr);
+  EXPECT_EQ(vx->VertexRelease(corner), kMkNoErr);
+  EXPECT_EQ(Model(m).DeadVertices(), 0u);
+  EXPECT_EQ(Model(m).Validate(), "");
+  EXPECT_EQ(host.LiveHandleCount(), 0);
+}
+
+// What is set is what is read back and what a file saves: components
+// outside 0 .. 1 are clamped when set, NaN is refused.
+TEST_F(SuitesTest, ColoursAreClampedWhenSet) {
+  MkArtHandle m = NewMesh(1, 1);
+  MkMeshVertex v = nullptr;
+  ASSERT_EQ(mesh->MeshGetNode(m, 0, 0, &v), kMkNoErr);
+  const MkColor wild{kMkThreeColor, {1.25f, -0.5f, 0.5f, 0}};
+  ASSERT_EQ(vx->VertexSetColor(v, &wild), kMkNoErr);
+  MkColor got{};
+  ASSERT_EQ(vx->VertexGetColor(v, &got), kMkNoErr);
+  EXPECT_EQ(got.c[0], 1.0f);
+  EXPECT_EQ(got.c[1], 0.0f);
+  EXPECT_EQ(got.c[2], 0.5f);
+  const MkColor nan{kMkGrayColor, {std::nanf(""), 0, 0, 0}};
+  EXPECT_EQ(vx->VertexSetColor(v, &nan), kMkBadArgumentErr);
+  EXPECT_EQ(vx->VertexRelease(v), kMkNoErr);
+
+  const auto* style = mktest::Bind<MkPathStyleSuite>(host, kMkPathStyleSuite, kMkPathStyleSuiteVersion);
+  MkArtHandle p = nullptr;
+  ASSERT_EQ(art->ArtCreate(kMkPathArt, kMkPlaceAboveAll, nullptr, &p), kMkNoErr);
+  MkPathStyle set{1, MkColor{kMkGrayColor, {2, 0, 0, 0}}, 1, MkColor{kMkFourColor, {0.5f, -1, 3, 0.25f}}, 1, 0};
+  ASSERT_EQ(style->PathSetStyle(p, &set), kMkNoErr);
+  MkPathStyle read{};
+  ASSERT_EQ(style->PathGetStyle(p, &read), kMkNoErr);
+  EXPECT_EQ(read.fillColor.c[0], 1.0f);
+  EXPECT_EQ(read.strokeColor.c[0], 0.5f);
+  EXPECT_EQ(read.strokeColor.c[1], 0.0f);
+  EXPECT_EQ(read.strokeColor.c[2], 1.0f);
+  EXPECT_EQ(read.strokeColor.c[3], 0.25f);
+  EXPECT_EQ(host.Basic()->ReleaseSuite(kMkPathStyleSuite, kMkPathStyleSuiteVersion), kMkNoErr);
+  EXPECT_EQ(host.LiveHandleCount(), 0);
 }
 
 }  // namespace

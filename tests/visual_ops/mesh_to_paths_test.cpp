@@ -167,6 +167,34 @@ TEST_F(MeshToPathsTest, PointMarkersSortEveryPointAndHandleIntoSevenGroups) {
   }
 }
 
+// Point markers follow the host's vertex walk; a save and a load between
+// two clicks must not change the order of the art they make. The vertices
+// are made in an order unlike their places on the grid.
+TEST_F(MeshToPathsTest, PointMarkersComeInTheSameOrderAfterASaveAndLoad) {
+  Art* mesh = AddMesh(2, 2);
+  AddRowVertex(mesh, 1, 2);
+  AddRowVertex(mesh, 0, 1);
+  AddRowVertex(mesh, 1, 0);
+  AddRowVertex(mesh, 0, 0);
+  doc.SetSelected(*mesh, true);
+  const std::string saved = mkh::DocumentToJson(doc);
+  auto markers = [&] {
+    EXPECT_EQ(mkp::MeshToPointMarkers(), kMkNoErr);
+    ExpectNoLiveHandles();
+    std::vector<Pt> at;
+    const Art* top = doc.root.children.front();
+    for (const char* name : {"Nodes", "Verticies"})
+      for (const Art* path : Child(top, name)->children) at.push_back(path->path.anchors[0].at);
+    return at;
+  };
+  const std::vector<Pt> before = markers();
+  std::string error;
+  ASSERT_TRUE(mkh::ParseDocument(saved, &doc, &error)) << error;
+  const std::vector<Pt> after = markers();
+  ASSERT_EQ(after.size(), before.size());
+  for (size_t k = 0; k < before.size(); ++k) EXPECT_PT_NEAR(after[k], before[k], 0) << "marker " << k;
+}
+
 // A one-cell mesh without extra points: the counts the operation names.
 TEST_F(MeshToPathsTest, PlainCellGivesFourNodesAndEightOfEachHandleMarker) {
   Art* mesh = AddMesh(1, 1);

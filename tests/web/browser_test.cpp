@@ -5,36 +5,18 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "support/mkhost_runner.h"
+#include "support/programs.h"
 #include "workbench.h"
 
-namespace fs = std::filesystem;
-
 namespace {
-
-std::string FindChromium() {
-  if (const char* env = std::getenv("MK_CHROMIUM"); env && *env) return env;
-  const char* path = std::getenv("PATH");
-  std::string dirs = path ? path : "";
-  for (size_t at = 0; at <= dirs.size();) {
-    size_t end = dirs.find(':', at);
-    if (end == std::string::npos) end = dirs.size();
-    for (const char* name : {"chromium", "chromium-browser"}) {
-      const fs::path candidate = fs::path(dirs.substr(at, end - at)) / name;
-      if (::access(candidate.c_str(), X_OK) == 0) return candidate.string();
-    }
-    at = end + 1;
-  }
-  return "";
-}
 
 class Browser : public mktest::MkhostTest {};
 
 TEST_F(Browser, ThePageLaysOutThePaletteItServes) {
-  const std::string chromium = FindChromium();
+  const std::string chromium = mktest::FindChromium();
   if (chromium.empty()) GTEST_SKIP() << "no chromium on PATH (or MK_CHROMIUM): the page is not tried in a browser";
 
   setenv("MKHOST_PLUGIN", MK_PLUGIN_PATH, 1);

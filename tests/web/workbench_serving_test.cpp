@@ -104,4 +104,16 @@ TEST_F(Serving, StatusIsAnsweredWhileAPictureIsDrawn) {
   EXPECT_TRUE(Click("filter-selection").value("changed", json::array()).is_array());
 }
 
+TEST_F(Serving, AnswersGoOutUncompressedEvenToBrowsersThatAcceptBrotli) {
+  Serve(SampleFile());
+  const httplib::Headers browser = {{"Accept-Encoding", "gzip, deflate, br"}};
+  for (const char* path : {"/api/scene", "/api/state", "/api/download/svg", "/api/download/document", "/app.js"}) {
+    SCOPED_TRACE(path);
+    auto r = client_->Get(path, browser);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 200);
+    EXPECT_EQ(r->get_header_value("Content-Encoding"), "");
+  }
+}
+
 }  // namespace

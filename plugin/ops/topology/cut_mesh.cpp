@@ -13,9 +13,9 @@
 
 #include <optional>
 
+#include "mesh/grid_directions.h"
 #include "mesh/mesh.h"
 #include "mesh/vertex_colour.h"
-#include "ops/topology/cut_mesh_directions.h"
 #include "ops/topology/cut_mesh_strip.h"
 
 namespace mkp {

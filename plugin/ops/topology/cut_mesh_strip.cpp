@@ -13,8 +13,8 @@
 #include <optional>
 #include <vector>
 
+#include "mesh/grid_directions.h"
 #include "mesh/mesh.h"
-#include "ops/topology/cut_mesh_directions.h"
 
 namespace mkp {
 

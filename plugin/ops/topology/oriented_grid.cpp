@@ -75,23 +75,23 @@ LocalDirection LocalDirectionAt(int32_t positionClass, int32_t number) {
   return kPlusV;
 }
 
-HostDirection MapDirection(const GridOrientation& o, LocalDirection d) {
+GridDirection MapDirection(const GridOrientation& o, LocalDirection d) {
   const bool alongU = d == kMinusU || d == kPlusU;
   const int32_t iFrom = alongU ? o.iFromU : o.iFromV, jFrom = alongU ? o.jFromU : o.jFromV;
   const int32_t sign = (d == kPlusU || d == kPlusV) ? 1 : -1;
-  if (iFrom != 0) return iFrom * sign > 0 ? kPlusI : kMinusI;
-  return jFrom * sign > 0 ? kPlusJ : kMinusJ;
+  const int32_t from = iFrom != 0 ? iFrom : jFrom;
+  return DirectionAlong(iFrom != 0 ? kMkAxisI : kMkAxisJ, from * sign > 0 ? kMkSideForward : kMkSideBackward);
 }
 
 namespace {
 
-// The host numbers a node's segments over the host directions present, in
-// the order -I, -J, +I, +J. The directions present at the node are the images
-// of the local ones present at its class, so the number of d is how many of
-// those images come before d's image.
+// The host numbers a node's segments over the grid directions present, in
+// the order of kGridDirections. The directions present at the node are the
+// images of the local ones present at its class, so the number of d is how
+// many of those images come before d's image.
 int32_t ComputeSegmentNumber(const GridOrientation& o, int32_t positionClass, LocalDirection d) {
   if (!DirectionPresent(positionClass, d)) return -1;
-  const HostDirection target = MapDirection(o, d);
+  const GridDirection target = MapDirection(o, d);
   int32_t number = 0;
   for (int32_t other = kMinusU; other <= kPlusV; ++other)
     if (DirectionPresent(positionClass, LocalDirection(other)) && MapDirection(o, LocalDirection(other)) < target)

@@ -5,7 +5,8 @@
 // the side's first corner (u = 0) to its second (u = uMax), v runs across the
 // mesh. A first mesh has its seam at v = vMax, a second mesh at v = 0. The
 // GridOrientation turns (u, v) into node indices, and the seam-local
-// directions -u, -v, +u, +v into the host's directions -I, -J, +I, +J.
+// directions -u, -v, +u, +v into the grid directions -I, -J, +I, +J
+// (mesh/grid_directions.h).
 //
 // Directions are numbered at a node over those present, in the order -u, -v,
 // +u, +v, as the host numbers the segments of a node over -I, -J, +I, +J; the
@@ -17,6 +18,7 @@
 
 #include <cstdint>
 
+#include "mesh/grid_directions.h"
 #include "mesh/handles.h"
 #include "ops/topology/grid_corners.h"
 
@@ -55,7 +57,6 @@ inline SeamExtent SeamExtentOf(int32_t iSize, int32_t jSize, bool alongI) {
 }
 
 enum LocalDirection : int32_t { kMinusU = 0, kMinusV = 1, kPlusU = 2, kPlusV = 3 };
-enum HostDirection : int32_t { kMinusI = 0, kMinusJ = 1, kPlusI = 2, kPlusJ = 3 };
 
 inline LocalDirection Reverse(LocalDirection d) { return LocalDirection((d + 2) % 4); }
 
@@ -70,11 +71,11 @@ bool DirectionPresent(int32_t positionClass, LocalDirection d);
 int32_t DirectionCount(int32_t positionClass);
 // The local direction numbered `number` at the class (0 .. count - 1).
 LocalDirection LocalDirectionAt(int32_t positionClass, int32_t number);
-// The host direction a local one maps to.
-HostDirection MapDirection(const GridOrientation& orientation, LocalDirection d);
+// The grid direction a local one maps to.
+GridDirection MapDirection(const GridOrientation& orientation, LocalDirection d);
 // Whether walking d goes towards larger host indices (+I or +J).
 inline bool TowardsLargerIndex(const GridOrientation& orientation, LocalDirection d) {
-  return MapDirection(orientation, d) >= kPlusI;
+  return TowardsLargerIndex(MapDirection(orientation, d));
 }
 // The host's segment number at a node of the class for local direction d;
 // -1 when d is absent there.
