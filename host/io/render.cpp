@@ -181,6 +181,22 @@ void AddSubPatch(cairo_pattern_t* p, const SubPatch& s) {
   cairo_mesh_pattern_end_patch(p);
 }
 
+// Whether any point of the sub-patch may lie in the box x0..x1, y0..y1.
+// Cairo gives a patch the four interior controls of the Coons surface, each
+// an affine combination of the twelve boundary controls whose weights add up
+// to 3 in absolute value: so the surface lies within the boundary controls'
+// box grown three times about its centre.
+bool MayMeet(const SubPatch& s, double x0, double y0, double x1, double y1) {
+  double lx = s.west.p[0].x, hx = lx, ly = s.west.p[0].y, hy = ly;
+  for (const Cubic* c : {&s.west, &s.north, &s.east, &s.south})
+    for (const Pt& p : c->p) {
+      lx = std::min(lx, p.x), hx = std::max(hx, p.x);
+      ly = std::min(ly, p.y), hy = std::max(hy, p.y);
+    }
+  const double cx = (lx + hx) / 2, cy = (ly + hy) / 2, rx = 1.5 * (hx - lx), ry = 1.5 * (hy - ly);
+  return cx + rx >= x0 && cx - rx <= x1 && cy + ry >= y0 && cy - ry <= y1;
+}
+
 }  // namespace
 
 namespace {
@@ -424,8 +440,12 @@ void DrawMesh(cairo_t* cr, const Mesh& mesh) {
     BoundRasterWork(&patches, toDevice,
                     double(cairo_image_surface_get_width(target)) * cairo_image_surface_get_height(target));
   }
+  // Patches that cannot reach the picture (a zoomed view) cost nothing.
+  double x0, y0, x1, y1;
+  cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
   cairo_pattern_t* pattern = cairo_pattern_create_mesh();
-  for (const SubPatch& s : patches) AddSubPatch(pattern, s);
+  for (const SubPatch& s : patches)
+    if (MayMeet(s, x0, y0, x1, y1)) AddSubPatch(pattern, s);
   cairo_set_source(cr, pattern);
   // Filling the outline (rather than painting the pattern) antialiases the
   // border and clips a folded mesh to it: see MeshOutline.
