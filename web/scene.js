@@ -280,16 +280,17 @@ function drawHandles(g, point, toStage) {
   }
 }
 
-// Nodes are squares, non-node vertices circles, knots small diamonds (they
-// are not points of the selection), path anchors small squares; selected
-// points are filled.
+// As `mkhost render --overlay` draws them: nodes are squares, non-node
+// vertices diamonds, knots small grey circles (they are not points of the
+// selection, and handle ends are filled dots), path anchors small squares;
+// selected points are filled.
 function drawPoint(g, p, selected, toStage) {
   const [x, y] = toStage(p.at);
   g.beginPath();
   if (p.kind === 'node') g.rect(x - 3.5, y - 3.5, 7, 7);
   else if (p.kind === 'anchor') g.rect(x - 3, y - 3, 6, 6);
-  else if (p.kind === 'vertex') g.arc(x, y, 3.5, 0, 2 * Math.PI);
-  else { g.moveTo(x, y - 3.5); g.lineTo(x + 3.5, y); g.lineTo(x, y + 3.5); g.lineTo(x - 3.5, y); g.closePath(); }
+  else if (p.kind === 'vertex') { g.moveTo(x, y - 4.5); g.lineTo(x + 4.5, y); g.lineTo(x, y + 4.5); g.lineTo(x - 4.5, y); g.closePath(); }
+  else g.arc(x, y, 2.5, 0, 2 * Math.PI);
   // A selected point is ringed in white, so that it shows on blue art too.
   g.fillStyle = selected ? colors.accent : p.kind === 'knot' ? '#d8d8d8' : '#ffffff';
   g.fill();
