@@ -66,7 +66,7 @@ struct Call {
 // struct to its operation, so a row cannot pair arguments with the wrong one;
 // Fields() lists the fields in declaration order, the order of Args. Flags
 // count as set when non-zero; where a field says "the masked key", the row
-// holds the modifier's bit itself (128 for Alt, 64 for Ctrl).
+// holds the modifier's bit itself (kMkAltKey, kMkCtrlKey).
 namespace call {
 
 // Colours or selection moved one node along a direction (di, dj): (1, 0) is
