@@ -13,8 +13,8 @@
 namespace mkp {
 
 // Every operation a click can run. The dispatch reaches each through the
-// registry of operations (palette/operations.cpp); one that is not
-// registered runs nothing.
+// registry of operations (palette/operations.cpp), which every operation a
+// button calls must be in.
 enum class OpId {
   kMeshToLinePaths,
   kMeshToSegmentPaths,

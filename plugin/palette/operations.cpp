@@ -1,6 +1,9 @@
 // The registry of operations: how the dispatch calls each one. An operation
 // with arguments is called with its named argument struct, read back from the
-// call's Args in one place (call::FromArgs); one not listed here runs nothing.
+// call's Args in one place (call::FromArgs). A button whose variant calls an
+// operation not listed here does not compile.
+#include <initializer_list>
+
 #include "ops/selection/filter_node_selection.h"
 #include "ops/colour/capture_raster_colours.h"
 #include "ops/handles/apply_handle_preset.h"
@@ -29,6 +32,7 @@
 #include "ops/topology/move_corner_node.h"
 #include "ops/topology/join_meshes.h"
 #include "ops/topology/stitch_meshes.h"
+#include "palette/button_table.h"
 #include "palette/dispatch.h"
 
 namespace mkp {
@@ -73,7 +77,7 @@ MkErr Run(const call::MeshFromBrushGrid& a) { return MeshFromBrushGrid(a.keepGri
 MkErr Run(const call::BrushGridPathLookup&) { return BrushGridPathLookup(); }
 MkErr Run(const call::Stitch& a) { return StitchMeshes(a.alt, a.ctrl); }
 
-const Registered kOperations[] = {
+constexpr Registered kOperations[] = {
     With<call::FilterSelection, Run>(),
     {OpId::kCaptureRasterColours, [](const Args&) { return CaptureRasterColours(); }},
     With<call::SmoothNodes, Run>(),
@@ -109,6 +113,22 @@ const Registered kOperations[] = {
     With<call::BrushGridPathLookup, Run>(),
     With<call::Stitch, Run>(),
 };
+
+constexpr bool IsRegistered(OpId op) {
+  for (const Registered& entry : kOperations)
+    if (entry.op == op) return true;
+  return false;
+}
+
+// A row of the button table whose variant calls an operation missing here
+// would run nothing: refused when the plug-in is compiled.
+constexpr bool EveryVariantIsRegistered() {
+  for (const ButtonRow& row : kButtonTable)
+    for (const Variant& v : {row.variants.plain, row.variants.alt, row.variants.ctrl, row.variants.altCtrl})
+      if (v.runs && !IsRegistered(v.op)) return false;
+  return true;
+}
+static_assert(EveryVariantIsRegistered(), "a button calls an operation that is not registered");
 
 }  // namespace
 
