@@ -10,7 +10,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 DEMO_DIR ?= $(BUILD)/demo
 # What building and the demo need; TEST_PACKAGES only the tests (make check).
 PACKAGES = g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libsimdjson-dev \
-           libcairo2-dev libcpp-httplib-dev libxml2-dev libpng-dev help2man dpkg-dev
+           libcairo2-dev libcpp-httplib-dev libcli11-dev libxml2-dev libpng-dev help2man dpkg-dev
 TEST_PACKAGES = inkscape chromium python3-jsonschema poppler-utils nodejs npm
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 

@@ -1,45 +1,19 @@
 // mkhost new; see new_command.h.
 #include "new_command.h"
 
-#include <cerrno>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "command_line.h"
 #include "document.h"
 #include "io/docfile.h"
 
 namespace mkh {
 
-const char kNewUsage[] =
-    "  mkhost new --rows R --columns C [--rect X0 Y0 X1 Y1] [--color COLOUR] -o FILE\n"
-    "    COLOUR: white, corners, gray-ramp, #RRGGBB, gray:G, rgb:R,G,B or cmyk:C,M,Y,K (0..1)\n";
-
 namespace {
-
-constexpr int kOk = 0, kRefused = 1, kUsage = 2;
-
-int Usage(const std::string& why) {
-  std::fprintf(stderr, "mkhost: %s\nusage:\n%s", why.c_str(), kNewUsage);
-  return kUsage;
-}
-
-int Refuse(const std::string& why) {
-  std::fprintf(stderr, "mkhost: %s\n", why.c_str());
-  return kRefused;
-}
-
-bool Number(const std::string& text, double* out) {
-  char* end = nullptr;
-  errno = 0;
-  const double v = std::strtod(text.c_str(), &end);
-  if (text.empty() || *end != '\0' || errno != 0 || !std::isfinite(v)) return false;
-  *out = v;
-  return true;
-}
 
 bool Whole(const std::string& text, int* out) {
   if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string::npos) return false;
@@ -57,7 +31,7 @@ bool Channels(const std::string& text, size_t count, float* out) {
   if (parts.size() != count) return false;
   for (size_t k = 0; k < count; ++k) {
     double v = 0;
-    if (!Number(parts[k], &v) || v < 0 || v > 1) return false;
+    if (!ReadNumber(parts[k], &v) || v < 0 || v > 1) return false;
     out[k] = float(v);
   }
   return true;
@@ -89,49 +63,36 @@ bool ParseMeshColor(const std::string& text, NewMeshSpec* spec) {
 }
 
 int NewCommand(int argc, char** argv, int first) {
+  CommandLine cli("new");
   NewMeshSpec spec;
   std::string out;
-  bool rows = false, columns = false;
-  for (int k = first; k < argc; ++k) {
-    const std::string s = argv[k];
-    const bool more = k + 1 < argc;
-    if (s == "-o") {
-      if (!more) return Usage("-o needs a file");
-      out = argv[++k];
-    } else if (s == "--rows" || s == "--columns") {
-      int n = 0;
-      if (!more || !Whole(argv[k + 1], &n)) return Usage(s + " needs a whole number");
-      ++k;
-      (s == "--rows" ? spec.rows : spec.columns) = n;
-      (s == "--rows" ? rows : columns) = true;
-    } else if (s == "--rect") {
-      double v[4];
-      for (int n = 0; n < 4; ++n)
-        if (k + 1 + n >= argc || !Number(argv[k + 1 + n], &v[n])) return Usage("--rect needs four numbers X0 Y0 X1 Y1");
-      k += 4;
-      spec.hasRect = true;
-      spec.rect = Box();
-      spec.rect.Add(Pt{v[0], v[1]});
-      spec.rect.Add(Pt{v[2], v[3]});
-    } else if (s == "--color") {
-      if (!more || !ParseMeshColor(argv[k + 1], &spec)) return Usage("--color needs a colour");
-      ++k;
-    } else {
-      return Usage((s.size() > 1 && s[0] == '-' ? "unknown option " : "unexpected operand ") + s);
-    }
-  }
-  if (!rows || !columns) return Usage("new needs --rows and --columns");
-  if (out.empty()) return Usage("new writes its document: -o FILE");
+  cli.Values("--rows", 1, "a whole number", [&](const auto& v) { return Whole(v[0], &spec.rows); })->required();
+  cli.Values("--columns", 1, "a whole number", [&](const auto& v) { return Whole(v[0], &spec.columns); })->required();
+  cli.Values("--rect", 4, "four numbers X0 Y0 X1 Y1", [&](const std::vector<std::string>& v) {
+    double c[4];
+    for (int n = 0; n < 4; ++n)
+      if (!ReadNumber(v[n], &c[n])) return false;
+    spec.hasRect = true;
+    spec.rect = Box();
+    spec.rect.Add(Pt{c[0], c[1]});
+    spec.rect.Add(Pt{c[2], c[3]});
+    return true;
+  });
+  cli.Values("--color", 1, "a colour: white, corners, gray-ramp, #RRGGBB, gray:G, rgb:R,G,B or cmyk:C,M,Y,K",
+             [&](const auto& v) { return ParseMeshColor(v[0], &spec); });
+  cli.Output("FILE", &out)->required();
+  if (int status = kExitOk; !cli.Parse(argc, argv, first, &status)) return status;
   const std::string wrong = CheckNewMesh(spec);
   if (!wrong.empty()) return Refuse(wrong);
 
   Document doc;
   std::string error;
   std::error_code ec;
-  if (std::filesystem::exists(out, ec) && !LoadDocument(out, &doc, &error)) return Refuse(error);
+  // Standard output starts a new document.
+  if (out != "-" && std::filesystem::exists(out, ec) && !LoadDocument(out, &doc, &error)) return Refuse(error);
   if (!AddNewMesh(&doc, spec)) return Refuse("cannot add the mesh");
-  if (!SaveDocument(doc, out, &error)) return Refuse(error);
-  return kOk;
+  if (!SaveOutput(doc, out, &error)) return Refuse(error);
+  return kExitOk;
 }
 
 }  // namespace mkh

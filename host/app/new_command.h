@@ -15,9 +15,8 @@ namespace mkh {
 // Returns 0, 1 for a refused input (nothing is written) or 2 for a usage error.
 int NewCommand(int argc, char** argv, int first);
 
-extern const char kNewUsage[];
-
-// Reads COLOUR into the spec; false when it is none of the forms above.
+// Reads COLOUR into what the new mesh is to be; false when it is none of the
+// forms above.
 bool ParseMeshColor(const std::string& text, NewMeshSpec* spec);
 
 }  // namespace mkh

@@ -22,6 +22,4 @@ Art* PlaceImage(Document* doc, PngPixels png, const std::string& name, const dou
 // PNG or document; nothing is written) or 2 for a usage error.
 int PlaceCommand(int argc, char** argv, int first);
 
-extern const char kPlaceUsage[];
-
 }  // namespace mkh

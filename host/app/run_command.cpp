@@ -18,7 +18,6 @@
 #include "run_command.h"
 
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -27,113 +26,26 @@
 #include "adm/adm.h"
 #include "adm/resources.h"
 #include "buttons.h"
-#include "cli_args.h"
+#include "command_line.h"
 #include "docfile.h"
+#include "selection_steps.h"
 #include "session.h"
 #include "usage.h"
 
 namespace mkh {
 namespace {
 
-constexpr int kOk = 0, kRefused = 1, kUsage = 2, kHandlesLeft = 3;
-
-enum class Step { kClick, kMenu, kAbout, kClose, kReload, kSelect, kSelectArt, kSelectAll, kDeselect };
-
-// Whole numbers first..last, both included.
-struct Span {
-  int first = 0, last = 0;
-};
+enum class Step { kClick, kMenu, kAbout, kClose, kReload, kSelection };
 
 struct Line {
   int number = 0;
   Step step = Step::kClick;
   int32_t button = 0;
   uint32_t modifiers = 0;
-  std::string art;                              // select, select-art: a name or #N
-  std::vector<std::pair<Span, Span>> nodes;     // select: (I, J) spans
+  SelectionStep selection;  // kSelection
 };
 
-// Digits only, at most 9 of them: no sign, no overflow.
-bool WholeNumber(const std::string& text, int* out) {
-  if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) return false;
-  *out = std::stoi(text);
-  return true;
-}
-
-// "A" or "A..B" with A <= B.
-bool ParseSpan(const std::string& text, Span* span) {
-  const size_t dots = text.find("..");
-  if (dots == std::string::npos) {
-    if (!WholeNumber(text, &span->first)) return false;
-    span->last = span->first;
-    return true;
-  }
-  return WholeNumber(text.substr(0, dots), &span->first) && WholeNumber(text.substr(dots + 2), &span->last) &&
-         span->first <= span->last;
-}
-
-// "I,J", each a number or a range.
-bool ParseNode(const std::string& text, std::pair<Span, Span>* node) {
-  const size_t comma = text.find(',');
-  return comma != std::string::npos && ParseSpan(text.substr(0, comma), &node->first) &&
-         ParseSpan(text.substr(comma + 1), &node->second);
-}
-
 std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
-
-// The art a step names: "#N" counts Document::All from 0; a name must be
-// carried by exactly one art object. Null with the reason.
-Art* FindArt(Document& doc, const std::string& ref, std::string* why) {
-  const std::vector<Art*> all = doc.All();
-  if (ref.size() > 1 && ref[0] == '#') {
-    int index = 0;
-    if (!WholeNumber(ref.substr(1), &index) || size_t(index) >= all.size()) {
-      *why = "there is no art " + ref +
-             (all.empty() ? std::string(" (the document is empty)")
-                          : " (the document's art runs from #0 to #" + std::to_string(all.size() - 1) + ")");
-      return nullptr;
-    }
-    return all[size_t(index)];
-  }
-  Art* found = nullptr;
-  std::vector<std::string> names;
-  for (Art* art : all) {
-    if (art->name != ref) {
-      if (!art->name.empty()) names.push_back(art->name);
-      continue;
-    }
-    if (found) {
-      *why = "more than one art object is named " + Quoted(ref) + "; name it by its #N from mkhost info";
-      return nullptr;
-    }
-    found = art;
-  }
-  if (!found) *why = Unknown("art", ref, names) + " in the document";
-  return found;
-}
-
-// A select step: every named node selected, or none when one does not exist.
-bool SelectNodes(Document& doc, const Line& line, std::string* why) {
-  Art* art = FindArt(doc, line.art, why);
-  if (!art) return false;
-  if (art->type != kMesh) {
-    *why = "art " + Quoted(line.art) + " is not a mesh";
-    return false;
-  }
-  Mesh& m = art->mesh;
-  for (const auto& [i, j] : line.nodes) {
-    if (i.last > m.iSize || j.last > m.jSize) {
-      *why = "mesh " + Quoted(line.art) + " has no node (" + std::to_string(i.last > m.iSize ? i.last : i.first) +
-             ", " + std::to_string(j.last > m.jSize ? j.last : j.first) + "): its nodes run from (0, 0) to (" +
-             std::to_string(m.iSize) + ", " + std::to_string(m.jSize) + ")";
-      return false;
-    }
-  }
-  for (const auto& [i, j] : line.nodes)
-    for (int jj = j.first; jj <= j.last; ++jj)
-      for (int ii = i.first; ii <= i.last; ++ii) m.Select(m.Node(ii, jj), true);
-  return true;
-}
 
 int Fail(int status, const std::string& why) {
   std::fprintf(stderr, "mkhost: %s\n", why.c_str());
@@ -149,8 +61,13 @@ bool ParseLine(const std::string& text, Line* line, std::string* why) {
   static const struct {
     const char* verb;
     Step step;
-  } kBare[] = {{"menu", Step::kMenu},           {"about", Step::kAbout},        {"close", Step::kClose},
-               {"reload", Step::kReload},       {"select-all", Step::kSelectAll}, {"deselect", Step::kDeselect}};
+    SelectionStep::Kind selection;
+  } kBare[] = {{"menu", Step::kMenu, {}},
+               {"about", Step::kAbout, {}},
+               {"close", Step::kClose, {}},
+               {"reload", Step::kReload, {}},
+               {"select-all", Step::kSelection, SelectionStep::kAll},
+               {"deselect", Step::kSelection, SelectionStep::kNone}};
   for (const auto& bare : kBare) {
     if (verb != bare.verb) continue;
     if (words.size() != 1) {
@@ -158,6 +75,7 @@ bool ParseLine(const std::string& text, Line* line, std::string* why) {
       return false;
     }
     line->step = bare.step;
+    line->selection.kind = bare.selection;
     return true;
   }
   if (verb == "select-art") {
@@ -165,8 +83,8 @@ bool ParseLine(const std::string& text, Line* line, std::string* why) {
       *why = "select-art takes one art name or #N";
       return false;
     }
-    line->step = Step::kSelectArt;
-    line->art = words[1];
+    line->step = Step::kSelection;
+    line->selection = {SelectionStep::kArt, words[1], {}};
     return true;
   }
   if (verb == "select") {
@@ -174,15 +92,15 @@ bool ParseLine(const std::string& text, Line* line, std::string* why) {
       *why = "select takes a mesh and its nodes: select MESH I,J [I,J ...]";
       return false;
     }
-    line->step = Step::kSelect;
-    line->art = words[1];
+    line->step = Step::kSelection;
+    line->selection = {SelectionStep::kNodes, words[1], {}};
     for (size_t k = 2; k < words.size(); ++k) {
       std::pair<Span, Span> node;
       if (!ParseNode(words[k], &node)) {
         *why = "select: " + Quoted(words[k]) + " is not a node I,J (each a number or a range A..B)";
         return false;
       }
-      line->nodes.push_back(node);
+      line->selection.nodes.push_back(node);
     }
     return true;
   }
@@ -249,37 +167,41 @@ std::string OneLineUtf8(const std::u16string& text) {
 
 int RunCommand(int argc, char** argv, int first) {
   // The keys of a click are written on its script line, not as options.
-  const CommandArgs a = ParseCommandArgs(argc, argv, first, false);
-  if (!a.error.empty()) return Fail(kUsage, a.error);
-  if (a.operands.size() != 2) return Fail(kUsage, "run takes a script and a document: mkhost run SCRIPT FILE [-o OUT]");
+  CommandLine cli("run");
+  std::string script, file, out;
+  bool checkHandlesOption = false;
+  cli.Operand("SCRIPT", &script);
+  cli.Operand("FILE", &file);
+  cli.Output("OUT", &out);
+  cli.Flag("--check-handles", &checkHandlesOption);
+  if (int status = kExitOk; !cli.Parse(argc, argv, first, &status)) return status;
   std::vector<Line> lines;
   std::string error;
-  if (!ReadScript(a.operands[0], &lines, &error)) return Fail(kUsage, error);
+  if (!ReadScript(script, &lines, &error)) return Fail(kExitUsage, error);
 
-  const std::string& file = a.operands[1];
   Document doc;
-  if (!LoadDocument(file, &doc, &error)) return Fail(kRefused, error);
+  if (!LoadDocument(file, &doc, &error)) return Fail(kExitRefused, error);
   Session session(&doc);
-  if (!session.Open(&error)) return Fail(kRefused, error);
+  if (!session.Open(&error)) return Fail(kExitRefused, error);
   session.Start();
   Host& host = session.host();
   Module& module = session.module();
-  const bool checkHandles = CheckHandlesWanted(a);
-  int status = kOk;
+  const bool checkHandles = CheckHandlesWanted(checkHandlesOption);
+  int status = kExitOk;
   std::string why;
   for (const Line& line : lines) {
     const std::string where = "line " + std::to_string(line.number) + ": ";
     switch (line.step) {
       case Step::kClick:
         if (!host.Click(kPaletteDialog, line.button, line.modifiers)) {
-          status = kRefused;
+          status = kExitRefused;
           why = where + host.ClickRefusal(kPaletteDialog);
         }
         break;
       case Step::kMenu: {
         MkMenuItemRef item = module.MenuItem(host);
         if (!item) {
-          status = kRefused;
+          status = kExitRefused;
           why = where + "the plug-in added no menu item";
           break;
         }
@@ -294,28 +216,16 @@ int RunCommand(int argc, char** argv, int first) {
       case Step::kClose:
         if (adm::Dialog* palette = host.Adm().DialogByName(kPaletteDialog)) host.Adm().DestroyDialog(palette);
         break;
-      case Step::kSelect:
-        if (!SelectNodes(doc, line, &error)) {
-          status = kRefused;
+      case Step::kSelection:
+        if (!ApplySelection(doc, line.selection, &error)) {
+          status = kExitRefused;
           why = where + error;
         }
-        break;
-      case Step::kSelectArt:
-        if (Art* art = FindArt(doc, line.art, &error)) {
-          doc.SetSelected(*art, true);
-        } else {
-          status = kRefused;
-          why = where + error;
-        }
-        break;
-      case Step::kSelectAll:
-      case Step::kDeselect:
-        for (Art* art : doc.root.children) doc.SetSelected(*art, line.step == Step::kSelectAll);
         break;
       case Step::kReload: {
         bool unloaded = false;
         if (!module.UnloadAndReload(host, &unloaded, &error)) {
-          status = kRefused;
+          status = kExitRefused;
           why = where + error;
         } else if (!unloaded) {
           std::fprintf(stderr, "mkhost: %sreload: the plug-in holds itself loaded; it stays loaded\n", where.c_str());
@@ -324,29 +234,27 @@ int RunCommand(int argc, char** argv, int first) {
       }
     }
     session.FlushLog();
-    if (status != kOk) break;
+    if (status != kExitOk) break;
     if (checkHandles && line.step == Step::kClick) {
       const std::string left = session.LiveHandles();
       if (!left.empty()) {
-        status = kHandlesLeft;
+        status = kExitHandlesLeft;
         why = where + "host handles still alive after the click:" + left;
         break;
       }
     }
   }
   if (module.Loaded()) session.Shutdown();
-  if (status != kOk) return Fail(status, why);
-  if (!SaveDocument(doc, a.out.empty() ? file : a.out, &error)) return Fail(kRefused, error);
-  return kOk;
+  if (status != kExitOk) return Fail(status, why);
+  if (!SaveOutput(doc, out.empty() ? file : out, &error)) return Fail(kExitRefused, error);
+  return kExitOk;
 }
 
-int PaletteInfoCommand(int argc, char** argv, int first) {
-  if (argc - first != 1 || std::strcmp(argv[first], "--palette") != 0)
-    return Fail(kUsage, "info --palette takes nothing else");
+int PaletteInfoCommand() {
   Document doc;
   Session session(&doc);
   std::string error;
-  if (!session.Open(&error)) return Fail(kRefused, error);
+  if (!session.Open(&error)) return Fail(kExitRefused, error);
   session.Start();
   Host& host = session.host();
   Module& module = session.module();
@@ -355,7 +263,7 @@ int PaletteInfoCommand(int argc, char** argv, int first) {
   const adm::Dialog* palette = host.Adm().DialogByName(kPaletteDialog);
   if (!palette) {
     session.Shutdown();
-    return Fail(kRefused, "the palette is not open: the plug-in did not create it");
+    return Fail(kExitRefused, "the palette is not open: the plug-in did not create it");
   }
   std::printf("palette \"%s\" (dialog %s, template %d, style %d)\n", palette->title.c_str(), palette->name.c_str(),
               int(palette->templateId), int(palette->style));
@@ -377,7 +285,7 @@ int PaletteInfoCommand(int argc, char** argv, int first) {
                   v->alt, v->ctrl, v->altCtrl);
   }
   session.Shutdown();
-  return kOk;
+  return kExitOk;
 }
 
 }  // namespace mkh

@@ -7,6 +7,6 @@ namespace mkh {
 // mkhost run SCRIPT FILE [-o OUT] [--check-handles]
 int RunCommand(int argc, char** argv, int first);
 // mkhost info --palette
-int PaletteInfoCommand(int argc, char** argv, int first);
+int PaletteInfoCommand();
 
 }  // namespace mkh

@@ -14,21 +14,28 @@
 namespace mkh {
 namespace {
 
-constexpr int kOk = 0, kUsage = 2;
+constexpr int kUsage = 2;
 
 const std::vector<CommandUsage> kCommands = {
     {"demo", "demo -o FILE", "write the built-in sample document",
-     "  -o FILE          where the sample goes\n"},
+     "  -o FILE          where the sample goes (- for standard output)\n"},
     {"info", "info FILE\ninfo --palette", "summary of the art and the selection; or the palette and its buttons",
      "  FILE             the document to describe\n"
      "  --palette        the palette instead: title, docking, and each button's id, name,\n"
      "                   picture, what it does with Alt, Ctrl and both, and its tooltip\n"},
-    {"click", "click BUTTON [--alt] [--ctrl] [--check-handles] FILE [-o OUT]", "one palette click",
+    {"click", "click BUTTON [--alt] [--ctrl] [--check-handles] [SELECTION ...] FILE [-o OUT]", "one palette click",
      "  BUTTON           a button id (1000..1035) or a name such as filter-selection\n"
      "                   (mkhost info --palette lists them)\n"
      "  --alt, --ctrl    the click with Alt or Ctrl (or both) held: the button's variants\n"
      "  --check-handles  exit 3 when a host handle is still alive after the click\n"
-     "  -o OUT           write the result to OUT; without it FILE is updated in place\n"},
+     "  -o OUT           write the result to OUT (- for standard output); without it\n"
+     "                   FILE is updated in place\n"
+     "  SELECTION, done before the click in the order given, as run's selection steps:\n"
+     "    --select MESH:I,J[;I,J ...]  nodes of a mesh added to the selection; I or J\n"
+     "                                 may be a range A..B; MESH is a name or #N\n"
+     "    --select-art ART             art selected as a whole; ART is a name or #N\n"
+     "    --select-all                 all art selected\n"
+     "    --deselect                   nothing selected\n"},
     {"run", "run SCRIPT FILE [-o OUT] [--check-handles]", "several steps in one session, the plug-in loaded once",
      "  SCRIPT           one step a line; blank lines and lines starting with # are skipped:\n"
      "    click NAME [alt] [ctrl]      a palette click with those keys held\n"
@@ -42,12 +49,14 @@ const std::vector<CommandUsage> kCommands = {
      "    close                        the palette closed for good\n"
      "    reload                       the plug-in unloaded and loaded again\n"
      "  --check-handles  exit 3 when a host handle is still alive after a click\n"
-     "  -o OUT           write the result to OUT; without it FILE is updated in place\n"},
+     "  -o OUT           write the result to OUT (- for standard output); without it\n"
+     "                   FILE is updated in place\n"},
     {"render",
      "render FILE -o OUT.png|OUT.pdf [--format png|pdf] [--width PX] [--height PX] [--dpi N] "
      "[--view X0 Y0 X1 Y1] [--background B] [--overlay]",
      "the document as a PNG picture, or a PDF whose meshes are mesh shadings",
-     "  --format png|pdf       the format (default: from OUT's extension)\n"
+     "  -o OUT                 the picture; - writes it to standard output\n"
+     "  --format png|pdf       the format (default: from OUT's extension; png for -)\n"
      "  --width, --height PX   the picture's size; one of them keeps the view's aspect\n"
      "  --dpi N                the resolution written into the file; without a size, one\n"
      "                         document unit is one pixel at 96 dpi\n"
@@ -58,31 +67,38 @@ const std::vector<CommandUsage> kCommands = {
      "                         selection drawn over the picture\n"},
     {"export-svg", "export-svg FILE -o OUT.svg [--view X0 Y0 X1 Y1] [--fallback-dpi N | --no-fallback]",
      "the document as SVG, meshes as mesh gradients over their own pictures",
+     "  -o OUT.svg             the SVG file; - writes it to standard output\n"
      "  --view X0 Y0 X1 Y1     the document rectangle of the viewBox\n"
      "  --fallback-dpi N       the resolution of each mesh's picture under its gradient,\n"
      "                         which viewers without mesh gradients show (default 96)\n"
      "  --no-fallback          mesh gradients only\n"},
     {"import-svg", "import-svg IN.svg -o FILE",
      "an SVG file as a document, with a warning for what cannot be carried over",
-     "  -o FILE          where the document goes\n"},
+     "  -o FILE          where the document goes (- for standard output)\n"},
     {"place", "place IMAGE.png FILE [-o OUT] [--matrix A B C D TX TY]",
      "a PNG embedded as a raster image, selected, above all art",
      "  --matrix A B C D TX TY  the image's pixel space to the document (default: the\n"
      "                          identity, the image's top-left corner at the origin)\n"
-     "  -o OUT                  write the result to OUT; without it FILE is updated in place\n"},
+     "  -o OUT                  write the result to OUT (- for standard output); without\n"
+     "                          it FILE is updated in place\n"},
     {"new", "new --rows R --columns C [--rect X0 Y0 X1 Y1] [--color COLOUR] -o FILE",
      "a new mesh of R x C cells, added above the art of FILE when it exists",
      "  --rows R, --columns C  the cells along J and along I\n"
      "  --rect X0 Y0 X1 Y1     where the mesh lies (default: 10 units a cell from the origin)\n"
      "  --color COLOUR         white (default), corners, gray-ramp, #RRGGBB, gray:G,\n"
      "                         rgb:R,G,B or cmyk:C,M,Y,K (channels 0..1)\n"
-     "  -o FILE                the document to make or add to\n"},
+     "  -o FILE                the document to make or add to (- writes a new one to\n"
+     "                         standard output)\n"},
     {"serve", "serve [FILE] [--port N]", "the workbench page on http://127.0.0.1:N/ until Ctrl+C",
      "  FILE             the document to work on (default: the built-in sample)\n"
      "  --port N         the port, 0 for any free one (default 8080)\n"},
 };
 
 const char kFooter[] =
+    "Options go anywhere among the operands, as --opt value or --opt=value (several\n"
+    "values: --view=X0,Y0,X1,Y1); -- ends the options, so an operand may start with -.\n"
+    "-o - writes the document, PNG, PDF or SVG to standard output.\n"
+    "\n"
     "Exit status:\n"
     "  0 success, 1 refused input (one line on standard error says why), 2 usage error,\n"
     "  3 host handles alive after a click with --check-handles or MKHOST_CHECK_HANDLES=1.\n"
@@ -141,8 +157,6 @@ std::vector<std::string> CommandNames() {
   return names;
 }
 
-bool IsHelpWord(const char* s) { return std::strcmp(s, "--help") == 0 || std::strcmp(s, "-h") == 0; }
-
 }  // namespace
 
 const std::vector<CommandUsage>& Commands() { return kCommands; }
@@ -182,35 +196,6 @@ std::string CommandHelpText(const CommandUsage& command) {
   if (std::strcmp(command.name, "click") == 0 || std::strcmp(command.name, "run") == 0)
     out += "\nButtons:\n" + ButtonList();
   return out;
-}
-
-bool AnswerHelp(int argc, char** argv, int* status) {
-  if (argc < 2) return false;
-  const std::string first = argv[1];
-  *status = kOk;
-  if (first == "--version") {
-    std::fputs(VersionText().c_str(), stdout);
-    return true;
-  }
-  if (IsHelpWord(argv[1]) || first == "help") {
-    if (argc > 3 || (argc == 3 && first != "help")) {
-      *status = UsageError("help takes at most one command: mkhost help [COMMAND]");
-    } else if (argc == 3 && !FindCommand(argv[2])) {
-      *status = UnknownCommand(argv[2]);
-    } else {
-      std::fputs((argc == 3 ? CommandHelpText(*FindCommand(argv[2])) : HelpText()).c_str(), stdout);
-    }
-    return true;
-  }
-  const CommandUsage* command = FindCommand(first);
-  if (!command) return false;
-  for (int k = 2; k < argc && std::strcmp(argv[k], "--") != 0; ++k) {
-    if (IsHelpWord(argv[k])) {
-      std::fputs(CommandHelpText(*command).c_str(), stdout);
-      return true;
-    }
-  }
-  return false;
 }
 
 std::vector<std::string> Nearest(const std::string& word, const std::vector<std::string>& choices) {

@@ -25,11 +25,6 @@ std::string VersionText();
 std::string HelpText();
 std::string CommandHelpText(const CommandUsage& command);
 
-// Answers `--help`, `-h`, `help [COMMAND]`, `COMMAND --help` (or -h among
-// COMMAND's arguments) and `--version` on standard output; true with the exit
-// status when argv asked for one of them.
-bool AnswerHelp(int argc, char** argv, int* status);
-
 // The choices nearest to `word`: those it begins (at least three letters),
 // else those within a small edit distance; at most three, in choice order.
 std::vector<std::string> Nearest(const std::string& word, const std::vector<std::string>& choices);

@@ -2,40 +2,21 @@
 #include "visual_commands.h"
 
 #include <cctype>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "command_line.h"
 #include "io/docfile.h"
 #include "document.h"
 #include "io/render.h"
 #include "io/svg_export.h"
 #include "io/svg_import.h"
+#include "usage.h"
 
 namespace mkh {
-
-const char kVisualUsage[] =
-    "  mkhost render FILE -o OUT.png|OUT.pdf [--format png|pdf] [--width PX] [--height PX] [--dpi N]\n"
-    "                [--view X0 Y0 X1 Y1] [--background transparent|white|#RRGGBB] [--overlay]\n"
-    "  mkhost export-svg FILE -o OUT.svg [--view X0 Y0 X1 Y1] [--fallback-dpi N | --no-fallback]\n"
-    "  mkhost import-svg IN.svg -o FILE\n";
-
 namespace {
-
-constexpr int kOk = 0, kRefused = 1, kUsage = 2;
-
-int Usage(const std::string& why) {
-  std::fprintf(stderr, "mkhost: %s\nusage:\n%s", why.c_str(), kVisualUsage);
-  return kUsage;
-}
-
-int Refuse(const std::string& why) {
-  std::fprintf(stderr, "mkhost: %s\n", why.c_str());
-  return kRefused;
-}
 
 struct Options {
   std::string input, out;
@@ -44,7 +25,6 @@ struct Options {
   std::string format;  // --format, "" when not given
   double fallbackDpi = 0;
   bool noFallback = false;
-  std::string error;
 };
 
 // What each command accepts besides -o and its operand.
@@ -55,25 +35,17 @@ enum OptionSet : unsigned {
   kFallback = 8,    // --fallback-dpi --no-fallback
 };
 
-bool Number(const char* text, double* out) {
-  char* end = nullptr;
-  errno = 0;
-  double v = std::strtod(text, &end);
-  if (end == text || *end != '\0' || errno != 0 || !std::isfinite(v)) return false;
-  *out = v;
-  return true;
-}
 
-bool Size(const char* text, int* out) {
+bool Size(const std::string& text, int* out) {
   double v;
-  if (!Number(text, &v) || v != std::floor(v) || v < 1 || v > kMaxPictureSide) return false;
+  if (!ReadNumber(text, &v) || v != std::floor(v) || v < 1 || v > kMaxPictureSide) return false;
   *out = int(v);
   return true;
 }
 
-bool Dpi(const char* text, double* out) {
+bool Dpi(const std::string& text, double* out) {
   double v;
-  if (!Number(text, &v) || v < kMinDpi || v > kMaxDpi) return false;
+  if (!ReadNumber(text, &v) || v < kMinDpi || v > kMaxDpi) return false;
   *out = v;
   return true;
 }
@@ -94,106 +66,102 @@ bool Background(const std::string& text, Look* look) {
   return true;
 }
 
-// Operands and the options of `allowed`.
-Options Parse(int argc, char** argv, int first, unsigned allowed) {
-  const bool allowSize = allowed & kSizes, allowView = allowed & kViewOption;
-  const bool allowPicture = allowed & kPicture, allowFallback = allowed & kFallback;
-  Options o;
-  std::vector<std::string> operands;
-  for (int k = first; k < argc && o.error.empty(); ++k) {
-    std::string s = argv[k];
-    if (s == "-o") {
-      if (k + 1 >= argc) o.error = "-o needs a file";
-      else o.out = argv[++k];
-    } else if (allowSize && (s == "--width" || s == "--height")) {
-      int* side = s == "--width" ? &o.request.width : &o.request.height;
-      if (k + 1 >= argc || !Size(argv[k + 1], side))
-        o.error = s + " needs a whole number of pixels from 1 to " + std::to_string(kMaxPictureSide);
-      ++k;
-    } else if (allowView && s == "--view") {
-      double v[4];
-      bool ok = k + 4 < argc;
-      for (int n = 0; ok && n < 4; ++n) ok = Number(argv[k + 1 + n], &v[n]);
-      if (!ok) {
-        o.error = "--view needs four numbers X0 Y0 X1 Y1";
-      } else {
-        o.request.hasView = true;
-        o.request.view = View{v[0], v[1], v[2], v[3]};
-        k += 4;
-      }
-    } else if (allowPicture && s == "--format") {
-      OutputFormat f;
-      if (k + 1 >= argc || !ParseOutputFormat(argv[k + 1], &f)) o.error = "--format needs png or pdf";
-      else o.format = argv[++k];
-    } else if ((allowPicture && s == "--dpi") || (allowFallback && s == "--fallback-dpi")) {
-      double* dpi = s == "--dpi" ? &o.picture.dpi : &o.fallbackDpi;
-      if (k + 1 >= argc || !Dpi(argv[k + 1], dpi))
-        o.error = s + " needs a number from " + std::to_string(int(kMinDpi)) + " to " + std::to_string(int(kMaxDpi));
-      ++k;
-    } else if (allowPicture && s == "--background") {
-      if (k + 1 >= argc || !Background(argv[k + 1], &o.picture.look))
-        o.error = "--background needs transparent, white or a colour #RRGGBB";
-      ++k;
-    } else if (allowPicture && s == "--overlay") {
-      o.picture.look.overlay = true;
-    } else if (allowFallback && s == "--no-fallback") {
-      o.noFallback = true;
-    } else if (s.size() > 1 && s[0] == '-') {
-      o.error = "unknown option " + s;
-    } else {
-      operands.push_back(s);
-    }
+// The command's operand, -o and the options of `allowed` declared on `cli`.
+void Declare(CommandLine* cli, unsigned allowed, const std::string& outName, Options* o) {
+  cli->Operand("FILE", &o->input);
+  cli->Output(outName, &o->out)->required();
+  if (allowed & kSizes) {
+    const std::string needs = "a whole number of pixels from 1 to " + std::to_string(kMaxPictureSide);
+    cli->Values("--width", 1, needs, [o](const auto& v) { return Size(v[0], &o->request.width); });
+    cli->Values("--height", 1, needs, [o](const auto& v) { return Size(v[0], &o->request.height); });
   }
-  if (o.error.empty() && operands.size() != 1) o.error = "one input file is needed";
-  if (o.error.empty() && o.out.empty()) o.error = "-o OUT is needed";
-  if (o.error.empty()) o.input = operands[0];
-  if (o.error.empty() && o.noFallback && o.fallbackDpi > 0) o.error = "--no-fallback and --fallback-dpi exclude each other";
-  if (o.error.empty() && o.request.hasView &&
-      !(o.request.view.x1 > o.request.view.x0 && o.request.view.y1 > o.request.view.y0))
-    o.error = "--view needs X0 < X1 and Y0 < Y1";
-  return o;
+  if (allowed & kViewOption) {
+    cli->Values("--view", 4, "four numbers X0 Y0 X1 Y1", [o](const auto& v) {
+      double c[4];
+      for (int n = 0; n < 4; ++n)
+        if (!ReadNumber(v[n], &c[n])) return false;
+      o->request.hasView = true;
+      o->request.view = View{c[0], c[1], c[2], c[3]};
+      return true;
+    });
+  }
+  const std::string dpiNeeds = "a number from " + std::to_string(int(kMinDpi)) + " to " + std::to_string(int(kMaxDpi));
+  if (allowed & kPicture) {
+    cli->Values("--format", 1, "png or pdf", [o](const auto& v) {
+      OutputFormat f;
+      return ParseOutputFormat(v[0], &f) && (o->format = v[0], true);
+    });
+    cli->Values("--dpi", 1, dpiNeeds, [o](const auto& v) { return Dpi(v[0], &o->picture.dpi); });
+    cli->Values("--background", 1, "transparent, white or a colour #RRGGBB",
+                [o](const auto& v) { return Background(v[0], &o->picture.look); });
+    cli->Flag("--overlay", &o->picture.look.overlay);
+  }
+  if (allowed & kFallback) {
+    cli->Values("--fallback-dpi", 1, dpiNeeds, [o](const auto& v) { return Dpi(v[0], &o->fallbackDpi); })
+        ->excludes(cli->Flag("--no-fallback", &o->noFallback));
+  }
+}
+
+// Declares, parses and checks what the options say together; true when the
+// command is to run, else *status is the exit status.
+bool Parse(const char* command, int argc, char** argv, int first, unsigned allowed, const std::string& outName,
+           Options* o, int* status) {
+  CommandLine cli(command);
+  Declare(&cli, allowed, outName, o);
+  if (!cli.Parse(argc, argv, first, status)) return false;
+  if (o->request.hasView && !(o->request.view.x1 > o->request.view.x0 && o->request.view.y1 > o->request.view.y0)) {
+    *status = cli.UsageError("--view needs X0 < X1 and Y0 < Y1");
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
 
 int RenderCommand(int argc, char** argv, int first) {
-  Options o = Parse(argc, argv, first, kSizes | kViewOption | kPicture);
-  if (!o.error.empty()) return Usage("render: " + o.error);
-  // --format wins; else the extension decides; a file name that names no
-  // format we write is a usage error, never a PNG under another name.
-  OutputFormat format;
-  if (o.format.empty() ? !FormatOfPath(o.out, &format) : !ParseOutputFormat(o.format, &format))
-    return Usage("render: " + o.out + " names no format render writes (.png or .pdf); give --format png|pdf");
+  Options o;
+  if (int status = kExitOk; !Parse("render", argc, argv, first, kSizes | kViewOption | kPicture, "OUT.png|OUT.pdf", &o,
+                                    &status))
+    return status;
+  // --format wins; else the extension decides, and standard output is a PNG;
+  // a file name that names no format we write is a usage error, never a PNG
+  // under another name.
+  OutputFormat format = OutputFormat::kPng;
+  if (!o.format.empty() ? !ParseOutputFormat(o.format, &format) : o.out != "-" && !FormatOfPath(o.out, &format))
+    return UsageError("render: " + o.out + " names no format render writes (.png or .pdf); give --format png|pdf");
   Document doc;
-  std::string error;
+  std::string error, bytes;
   if (!LoadDocument(o.input, &doc, &error)) return Refuse(error);
-  if (!RenderToFile(doc, o.request, o.picture, format, o.out, &error)) return Refuse(error);
-  return kOk;
+  const bool made = format == OutputFormat::kPdf ? RenderPdf(doc, o.request, o.picture, &bytes, &error)
+                                                 : RenderPng(doc, o.request, o.picture, &bytes, &error);
+  if (!made || !WriteOutput(o.out, bytes, &error)) return Refuse(error);
+  return kExitOk;
 }
 
 int ExportSvgCommand(int argc, char** argv, int first) {
-  Options o = Parse(argc, argv, first, kViewOption | kFallback);
-  if (!o.error.empty()) return Usage("export-svg: " + o.error);
+  Options o;
+  if (int status = kExitOk; !Parse("export-svg", argc, argv, first, kViewOption | kFallback, "OUT.svg", &o, &status))
+    return status;
   Document doc;
-  std::string error;
+  std::string error, svg;
   if (!LoadDocument(o.input, &doc, &error)) return Refuse(error);
-  SvgOptions svg;
-  svg.fallback = !o.noFallback;
-  if (o.fallbackDpi > 0) svg.fallbackDpi = o.fallbackDpi;
-  if (!ExportSvg(doc, o.request, svg, o.out, &error)) return Refuse(error);
-  return kOk;
+  SvgOptions options;
+  options.fallback = !o.noFallback;
+  if (o.fallbackDpi > 0) options.fallbackDpi = o.fallbackDpi;
+  if (!RenderSvg(doc, o.request, options, &svg, &error) || !WriteOutput(o.out, svg, &error)) return Refuse(error);
+  return kExitOk;
 }
 
 int ImportSvgCommand(int argc, char** argv, int first) {
-  Options o = Parse(argc, argv, first, 0);
-  if (!o.error.empty()) return Usage("import-svg: " + o.error);
+  Options o;
+  if (int status = kExitOk; !Parse("import-svg", argc, argv, first, 0, "FILE", &o, &status)) return status;
   Document doc;
   std::vector<std::string> warnings;
   std::string error;
   if (!ImportSvgFile(o.input, &doc, &warnings, &error)) return Refuse(o.input + ": " + error);
   for (const std::string& w : warnings) std::fprintf(stderr, "mkhost: warning: %s\n", w.c_str());
-  if (!SaveDocument(doc, o.out, &error)) return Refuse(error);
-  return kOk;
+  if (!SaveOutput(doc, o.out, &error)) return Refuse(error);
+  return kExitOk;
 }
 
 }  // namespace mkh

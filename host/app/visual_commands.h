@@ -11,6 +11,4 @@ int RenderCommand(int argc, char** argv, int first);
 int ExportSvgCommand(int argc, char** argv, int first);
 int ImportSvgCommand(int argc, char** argv, int first);
 
-extern const char kVisualUsage[];
-
 }  // namespace mkh

@@ -253,9 +253,9 @@ json Workbench::State::UidList(const std::vector<Art*>& arts) {
   return uids;
 }
 
-json Workbench::State::Step(const std::function<void()>& change) {
-  // Every change of the document goes through Step or Reselect, which leave
-  // `current` equal to it: it is the state before this change.
+json Workbench::State::Change(const std::function<void()>& change, bool undoable) {
+  // Every change of the document goes through here, which leaves `current`
+  // equal to it: it is the state before this change.
   Snapshot before = current;
   try {
     change();
@@ -267,27 +267,11 @@ json Workbench::State::Step(const std::function<void()>& change) {
   Snapshot after = TakeSnapshot(doc, &before);
   const std::vector<Art*> changed = ChangedArt(before, after);
   if (!changed.empty() || !SameSnapshot(before, after)) {
-    history.Record(std::move(before));
+    if (undoable) history.Record(std::move(before));
     ++revision;
   }
   current = std::move(after);
-  DropGoneContent(&doc);
-  return UidList(changed);
-}
-
-json Workbench::State::Reselect(const std::function<void()>& change) {
-  Snapshot before = current;
-  try {
-    change();
-  } catch (...) {
-    RestoreSnapshot(before, &doc);
-    current = std::move(before);
-    throw;
-  }
-  Snapshot after = TakeSnapshot(doc, &before);
-  const std::vector<Art*> changed = ChangedArt(before, after);
-  if (!changed.empty()) ++revision;
-  current = std::move(after);
+  if (undoable) DropGoneContent(&doc);  // a selection makes no art go
   return UidList(changed);
 }
 

@@ -112,9 +112,10 @@ struct Workbench::State {
 
   // One change of the document as one undo step: the uids it changed (empty:
   // nothing changed, and no step is recorded).
-  nlohmann::json Step(const std::function<void()>& change);
+  nlohmann::json Step(const std::function<void()>& change) { return Change(change, true); }
   // A change of the selection: bumps the revision, records no step.
-  nlohmann::json Reselect(const std::function<void()>& change);
+  nlohmann::json Reselect(const std::function<void()>& change) { return Change(change, false); }
+  nlohmann::json Change(const std::function<void()>& change, bool undoable);
   // After the document was loaded from FILE or saved to it.
   void MarkSaved();
 

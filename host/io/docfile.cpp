@@ -130,6 +130,21 @@ std::string DocumentToJson(const Document& doc) {
   return text;
 }
 
+bool SavedText(const Document& doc, std::string* text, std::string* error) {
+  try {
+    if (docfile::WriteDocumentText(doc, nullptr, text)) return true;
+    // Something the reader checks: read the text back to say what.
+    *text = DocumentToJson(doc);
+    Document check;
+    const std::string why = docfile::ReadDocumentText(text->data(), text->size(), text->size(), &check);
+    if (why.empty()) return true;
+    *error = "the document would not read back: " + why;
+  } catch (const std::exception& e) {
+    *error = e.what();
+  }
+  return false;
+}
+
 bool SaveDocument(const Document& doc, const std::string& path, std::string* error) {
   try {
     AtomicFile file;

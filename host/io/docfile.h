@@ -34,6 +34,8 @@ bool ParseDocument(const std::string& text, Document* doc, std::string* error);
 // was. A document that would not load back (a non-finite coordinate, say) is
 // refused and nothing is written.
 bool SaveDocument(const Document& doc, const std::string& path, std::string* error);
+// The text SaveDocument writes, checked the same way; false with the reason.
+bool SavedText(const Document& doc, std::string* text, std::string* error);
 
 std::string DocumentToJson(const Document& doc);
 

@@ -375,12 +375,19 @@ std::string DocumentToSvg(const Document& doc, const View& view, int width, int 
   return w.out.str();
 }
 
-bool ExportSvg(const Document& doc, const RenderRequest& request, const SvgOptions& options, const std::string& path,
+bool RenderSvg(const Document& doc, const RenderRequest& request, const SvgOptions& options, std::string* svg,
                std::string* error) {
   View view;
   int width = 0, height = 0;
   if (!ResolveView(doc, request, &view, &width, &height, error)) return false;
-  return WriteOutputFile(path, DocumentToSvg(doc, view, width, height, options), error);
+  *svg = DocumentToSvg(doc, view, width, height, options);
+  return true;
+}
+
+bool ExportSvg(const Document& doc, const RenderRequest& request, const SvgOptions& options, const std::string& path,
+               std::string* error) {
+  std::string svg;
+  return RenderSvg(doc, request, options, &svg, error) && WriteOutputFile(path, svg, error);
 }
 
 bool ExportSvg(const Document& doc, const RenderRequest& request, const std::string& path, std::string* error) {

@@ -51,6 +51,9 @@ std::string DocumentToSvg(const Document& doc, const View& view, int width, int 
 // "art" for an empty name.
 std::string XmlIdOf(const std::string& name);
 
+// Resolves the view like the renderer and makes the SVG text; false with a reason.
+bool RenderSvg(const Document& doc, const RenderRequest& request, const SvgOptions& options, std::string* svg,
+               std::string* error);
 // Resolves the view like the renderer and writes the file (atomically); false
 // with a reason.
 bool ExportSvg(const Document& doc, const RenderRequest& request, const SvgOptions& options, const std::string& path,

@@ -59,10 +59,10 @@ struct NewMeshSpec {
   MkColor color{};
   std::string preset = "white";
 };
-// Checks the spec: "" when it makes a mesh, else why not.
+// Checks what the new mesh is to be: "" when it makes a mesh, else why not.
 std::string CheckNewMesh(const NewMeshSpec& spec);
 // Adds the mesh above all art, named NextMeshName, selected alone; null
-// (document unchanged) when CheckNewMesh refuses the spec.
+// (document unchanged) when CheckNewMesh refuses it.
 Art* AddNewMesh(Document* doc, const NewMeshSpec& spec);
 // "Mesh N", N one more than any such name in the document.
 std::string NextMeshName(Document& doc);

@@ -154,3 +154,60 @@ TEST_F(RunSelect, AmbiguousNameIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// click's selection options are the script's selection steps: the same steps
+// then the same click make the same document, in the order they are given.
+TEST_F(RunSelect, ClickOptionsDoWhatTheScriptStepsDo) {
+  const struct {
+    const char* steps;    // script lines before the click
+    const char* options;  // the same as click options
+    const char* button;
+  } cases[] = {
+      {"deselect\nselect sample 1,0\n", "--deselect --select sample:1,0", "cut-mesh"},
+      {"deselect\nselect sample 0..1,0 4,3\n", "--deselect --select 'sample:0..1,0;4,3'", "filter-selection"},
+      {"deselect\nselect #2 0..2,1\nselect-art #0\n", "--deselect --select=#2:0..2,1 --select-art '#0'", "filter-selection"},
+      {"deselect\nselect-all\n", "--deselect --select-all", "filter-selection"},
+      {"select-all\ndeselect\nselect small 1,1\n", "--select-all --deselect --select small:1,1", "shift-selection"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(Script(std::string(c.steps) + "click " + c.button + "\n").status, 0) << c.steps;
+    const std::string scripted = Slurp(P("out.json"));
+    const Outcome r =
+        Mkhost("click " + std::string(c.button) + " --check-handles " + c.options + " " + P("s.json") + " -o " + P("c.json"));
+    ASSERT_EQ(r.status, 0) << c.options << "\n" << r.err;
+    EXPECT_EQ(Slurp(P("c.json")), scripted) << c.options;
+  }
+  // The order counts: deselecting last leaves nothing for the filter.
+  ASSERT_EQ(Mkhost("click filter-selection --select-all --deselect " + P("s.json") + " -o " + P("c.json")).status, 0);
+  ASSERT_EQ(Script("deselect\n").status, 0);
+  EXPECT_EQ(Slurp(P("c.json")), Slurp(P("out.json")));
+}
+
+TEST_F(RunSelect, BadClickSelectionsAreRefusedAndTheDocumentIsKept) {
+  const std::string before = Slurp(P("s.json"));
+  const struct {
+    const char* options;
+    int status;
+    const char* said;
+  } cases[] = {
+      {"--select smple:1,1", 1, "unknown art \"smple\" (did you mean sample?)"},
+      {"--deselect --select sample:5,0", 1, "mesh \"sample\" has no node (5, 0)"},
+      {"--select square:0,0", 1, "art \"square\" is not a mesh"},
+      {"--select-art '#3'", 1, "there is no art #3"},
+      {"--select sample", 2, "click: --select needs MESH:I,J"},
+      {"--select sample:", 2, "--select needs MESH:I,J"},
+      {"--select 'sample:1;x'", 2, "not \"sample:1;x\""},
+      {"--select-art", 2, "--select-art needs ART"},
+  };
+  for (const auto& c : cases) {
+    const Outcome r = Mkhost("click filter-selection " + P("s.json") + " " + c.options);
+    EXPECT_EQ(r.status, c.status) << c.options << "\n" << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.options << "\n" << r.err;
+    EXPECT_NE(r.err.find(c.said), std::string::npos) << c.options << "\n" << r.err;
+    EXPECT_EQ(Slurp(P("s.json")), before) << c.options;
+  }
+}
+
+}  // namespace

@@ -275,13 +275,16 @@ async function run(page, base) {
   assert.match(await page.locator('#color-info').textContent(), /^1 point: RGB /);
   await page.locator('#color-hex').click();
   await page.keyboard.press('Control+a');
-  await page.keyboard.type('#00ff00');
+  const blue = {rgb: [0.2, 0.4, 0.8]};  // #3366cc
+  assert.notDeepEqual(oldColor, blue, 'the colour must be a change');
+  await page.keyboard.type('#3366cc');
   await page.keyboard.press('Enter');
+  await settle(page);
   await shot(page, 'colour');
-  const green = (d, w) => assert.deepEqual(node(d, 3, 4).color, {rgb: [0, 1, 0]}, w);
-  green(await documentOf(base), 'colour');
+  const isBlue = (d, w) => assert.deepEqual(node(d, 3, 4).color, blue, w);
+  isBlue(await documentOf(base), 'colour');
   assert.deepEqual(node(await documentOf(base), 2, 4).color, node(fresh, 2, 4).color, 'a node not selected');
-  await undoRedo(page, base, (d, w) => assert.deepEqual(node(d, 3, 4).color, oldColor, w), green, 'colour');
+  await undoRedo(page, base, (d, w) => assert.deepEqual(node(d, 3, 4).color, oldColor, w), isBlue, 'colour');
 
   // A double-click on the top row between (50, 90) and (70, 90) inserts a column there.
   await page.mouse.dblclick(...map.at([60, 90]));
@@ -380,13 +383,17 @@ async function queueAndFiles(page, base, map, tolerance) {
 
   // The eyedropper takes the rendered colour under the cursor for the selected nodes.
   await key(page, 'i');
-  await page.mouse.click(...map.at([68, 88]));  // next to node (3, 4): green, as the corner preset made it
+  // Next to node (3, 4), given #3366cc above: the picture there is nearly that blue.
+  const taken = (d, i, j) => node(d, i, j).color.rgb;
+  const beforePick = await documentOf(base);
+  await page.mouse.click(...map.at([68, 88]));
   await settle(page);
   await shot(page, 'eyedropper');
   const doc = await documentOf(base);
   for (const [i, j] of [[0, 1], [0, 2], [3, 2], [3, 3]]) {
-    const [r, g, b] = node(doc, i, j).color.rgb;
-    assert.ok(g > 0.8 && r < 0.3 && b < 0.3, `node (${i}, ${j}) took ${JSON.stringify([r, g, b])}, not green`);
+    const rgb = taken(doc, i, j);
+    assert.notDeepEqual(rgb, taken(beforePick, i, j), `node (${i}, ${j}) kept its colour`);
+    assert.ok(rgb.every((v, k) => Math.abs(v - [0.2, 0.4, 0.8][k]) < 0.2), `node (${i}, ${j}) took ${JSON.stringify(rgb)}, not the blue`);
   }
 
   // Save asks before overwriting a file changed on disk.
