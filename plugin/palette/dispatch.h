@@ -1,66 +1,19 @@
 // What a click runs: for each picture id and each combination of the Alt and
-// Ctrl keys, one operation with its arguments, or nothing.
+// Ctrl keys, the variant of the button table's row for that picture.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <vector>
 
 #include "mk_sdk.h"
+#include "palette/button_table.h"
+#include "palette/calls.h"
 
 namespace mkp {
 
-// Every operation a click can run. The dispatch reaches each through the
-// registry of operations (palette/operations.cpp); one that is not
-// registered runs nothing.
-enum class OpId {
-  kMeshToLinePaths,
-  kMeshToSegmentPaths,
-  kMeshToPointMarkers,
-  kKnotsToVertices,
-  kDeleteKnotsKeepHandles,
-  kDeleteKnots,
-  kShiftMeshColours,
-  kMirrorMeshColours,
-  kCloneMeshColours,
-  kStitchMeshes,
-  kCutMesh,
-  kRotateMeshColours,
-  kSingleCellMeshFromPath,
-  kAutoMesh,
-  kMeshFromBrushGrid,
-  kBrushGridPathLookup,  // the Ctrl variant of the brush-grid reader: looks up paths, changes nothing
-  kCreateBrushGrid,
-  kVerticesToKnots,
-  kShowMeshMarkers,
-  kMoveCornerNode,
-  kSmoothMeshNodes,
-  kApplyHandlePreset,
-  kAlignPoints,
-  kPropagateMeshColours,
-  kFillMeshWithPattern,
-  kSelectRegionVertices,
-  kSelectRegionPerimeter,
-  kSelectRowsColumns,
-  kJoinMeshes,
-  kShiftSelection,
-  kCaptureRasterColours,
-  kAlignSegmentsAlongPath,
-  kMakeHandlesRightAngled,
-  kFilterNodeSelection,
-};
-
-// An operation's arguments in the order of its parameters.
-using Args = std::vector<int32_t>;
-
-struct Call {
-  OpId op;
-  Args args;
-};
-
-// Keys that can run an operation.
-constexpr int32_t kFirstKey = 131, kLastKey = 173;
+// Keys that can run an operation: the smallest and largest picture id of the table.
+constexpr int32_t kFirstKey = SmallestPictureId(), kLastKey = LargestPictureId();
 
 // The call for a picture id and the masked modifier flags (alt 0x80 or 0,
 // ctrl 0x40 or 0); nothing for a key or combination that runs nothing.

@@ -1,5 +1,9 @@
-// The registry of operations: how the dispatch calls each one with its
-// argument list. An operation not listed here runs nothing.
+// The registry of operations: how the dispatch calls each one. An operation
+// with arguments is called with its named argument struct, read back from the
+// call's Args in one place (call::FromArgs). A button whose variant calls an
+// operation not listed here does not compile.
+#include <initializer_list>
+
 #include "ops/selection/filter_node_selection.h"
 #include "ops/colour/capture_raster_colours.h"
 #include "ops/handles/apply_handle_preset.h"
@@ -28,6 +32,7 @@
 #include "ops/topology/move_corner_node.h"
 #include "ops/topology/join_meshes.h"
 #include "ops/topology/stitch_meshes.h"
+#include "palette/button_table.h"
 #include "palette/dispatch.h"
 
 namespace mkp {
@@ -39,42 +44,91 @@ struct Registered {
   Operation run;
 };
 
-const Registered kOperations[] = {
-    {OpId::kFilterNodeSelection, [](const Args& a) { return FilterNodeSelection(a.at(0)); }},
+// The registry entry of the operation taking the arguments A.
+template <class A, MkErr (*Perform)(const A&)>
+constexpr Registered With() {
+  return {A::kOp, [](const Args& args) { return Perform(call::FromArgs<A>(args)); }};
+}
+
+MkErr Run(const call::FilterSelection& a) { return FilterNodeSelection(a.mode); }
+MkErr Run(const call::SmoothNodes& a) { return SmoothMeshNodes(a.smoothI, a.smoothJ, a.smoothCorners); }
+MkErr Run(const call::HandlePreset& a) {
+  return ApplyHandlePreset(a.preset, a.betweenSelected, a.alongI, a.alongJ);
+}
+MkErr Run(const call::RightAngleHandles& a) { return MakeHandlesRightAngled(a.changeJ, a.changeI); }
+MkErr Run(const call::ShiftColours& a) { return ShiftMeshColours(a.di, a.dj); }
+MkErr Run(const call::MirrorColours& a) { return MirrorMeshColours(a.alongI); }
+MkErr Run(const call::RotateColours& a) { return RotateMeshColours(a.clockwise); }
+MkErr Run(const call::PropagateColours& a) { return PropagateMeshColours(a.di, a.dj); }
+MkErr Run(const call::FillWithPattern& a) { return FillMeshWithPattern(a.onlyAlongI, a.onlyAlongJ); }
+MkErr Run(const call::CloneColours& a) { return CloneMeshColours(a.fromLower, a.swapAxes); }
+MkErr Run(const call::ShiftSelection& a) { return ShiftSelection(a.di, a.dj); }
+MkErr Run(const call::SelectRegion& a) { return SelectRegionVertices(a.nodesOnly); }
+MkErr Run(const call::SelectPerimeter& a) { return SelectRegionPerimeter(a.alongI, a.alongJ, a.nodesOnly); }
+MkErr Run(const call::SelectRowsColumns& a) { return SelectRowsColumns(a.alongI, a.alongJ, a.nodesOnly); }
+MkErr Run(const call::AlignPoints& a) { return AlignPoints(a.axis, a.edge); }
+MkErr Run(const call::AlignAlongPath& a) { return AlignSegmentsAlongPath(a.reverse, a.alignHandles); }
+MkErr Run(const call::Cut& a) { return CutMesh(a.keepSource); }
+MkErr Run(const call::ShowMarkers& a) { return ShowMeshMarkers(a.markerMode); }
+MkErr Run(const call::CellFromPath& a) { return SingleCellMeshFromPath(a.keepPath, a.colourFromPath); }
+MkErr Run(const call::Join& a) { return JoinMeshes(a.twist, a.secondPair, a.extraRow); }
+MkErr Run(const call::CreateBrushGrid& a) { return CreateBrushGrid(a.keepMesh); }
+MkErr Run(const call::MeshFromBrushGrid& a) { return MeshFromBrushGrid(a.keepGrid); }
+MkErr Run(const call::BrushGridPathLookup&) { return BrushGridPathLookup(); }
+MkErr Run(const call::Stitch& a) { return StitchMeshes(a.alt, a.ctrl); }
+
+constexpr Registered kOperations[] = {
+    With<call::FilterSelection, Run>(),
     {OpId::kCaptureRasterColours, [](const Args&) { return CaptureRasterColours(); }},
-    {OpId::kSmoothMeshNodes, [](const Args& a) { return SmoothMeshNodes(a.at(0), a.at(1), a.at(2)); }},
-    {OpId::kApplyHandlePreset, [](const Args& a) { return ApplyHandlePreset(a.at(0), a.at(1), a.at(2), a.at(3)); }},
-    {OpId::kMakeHandlesRightAngled, [](const Args& a) { return MakeHandlesRightAngled(a.at(0), a.at(1)); }},
-    {OpId::kShiftMeshColours, [](const Args& a) { return ShiftMeshColours(a.at(0), a.at(1)); }},
-    {OpId::kMirrorMeshColours, [](const Args& a) { return MirrorMeshColours(a.at(0)); }},
-    {OpId::kRotateMeshColours, [](const Args& a) { return RotateMeshColours(a.at(0)); }},
-    {OpId::kPropagateMeshColours, [](const Args& a) { return PropagateMeshColours(a.at(0), a.at(1)); }},
-    {OpId::kFillMeshWithPattern, [](const Args& a) { return FillMeshWithPattern(a.at(0), a.at(1)); }},
-    {OpId::kCloneMeshColours, [](const Args& a) { return CloneMeshColours(a.at(0), a.at(1)); }},
-    {OpId::kShiftSelection, [](const Args& a) { return ShiftSelection(a.at(0), a.at(1)); }},
-    {OpId::kSelectRegionVertices, [](const Args& a) { return SelectRegionVertices(a.at(0)); }},
-    {OpId::kSelectRegionPerimeter, [](const Args& a) { return SelectRegionPerimeter(a.at(0), a.at(1), a.at(2)); }},
-    {OpId::kSelectRowsColumns, [](const Args& a) { return SelectRowsColumns(a.at(0), a.at(1), a.at(2)); }},
-    {OpId::kAlignPoints, [](const Args& a) { return AlignPoints(a.at(0), a.at(1)); }},
-    {OpId::kAlignSegmentsAlongPath, [](const Args& a) { return AlignSegmentsAlongPath(a.at(0), a.at(1)); }},
+    With<call::SmoothNodes, Run>(),
+    With<call::HandlePreset, Run>(),
+    With<call::RightAngleHandles, Run>(),
+    With<call::ShiftColours, Run>(),
+    With<call::MirrorColours, Run>(),
+    With<call::RotateColours, Run>(),
+    With<call::PropagateColours, Run>(),
+    With<call::FillWithPattern, Run>(),
+    With<call::CloneColours, Run>(),
+    With<call::ShiftSelection, Run>(),
+    With<call::SelectRegion, Run>(),
+    With<call::SelectPerimeter, Run>(),
+    With<call::SelectRowsColumns, Run>(),
+    With<call::AlignPoints, Run>(),
+    With<call::AlignAlongPath, Run>(),
     {OpId::kKnotsToVertices, [](const Args&) { return KnotsToVertices(); }},
     {OpId::kDeleteKnots, [](const Args&) { return DeleteKnots(); }},
     {OpId::kDeleteKnotsKeepHandles, [](const Args&) { return DeleteKnotsKeepHandles(); }},
     {OpId::kVerticesToKnots, [](const Args&) { return VerticesToKnots(); }},
-    {OpId::kCutMesh, [](const Args& a) { return CutMesh(a.at(0)); }},
+    With<call::Cut, Run>(),
     {OpId::kMeshToLinePaths, [](const Args&) { return MeshToLinePaths(); }},
     {OpId::kMeshToSegmentPaths, [](const Args&) { return MeshToSegmentPaths(); }},
     {OpId::kMeshToPointMarkers, [](const Args&) { return MeshToPointMarkers(); }},
-    {OpId::kShowMeshMarkers, [](const Args& a) { return ShowMeshMarkers(a.at(0)); }},
-    {OpId::kSingleCellMeshFromPath, [](const Args& a) { return SingleCellMeshFromPath(a.at(0), a.at(1)); }},
+    With<call::ShowMarkers, Run>(),
+    With<call::CellFromPath, Run>(),
     {OpId::kMoveCornerNode, [](const Args&) { return MoveCornerNode(); }},
     {OpId::kAutoMesh, [](const Args&) { return AutoMesh(); }},
-    {OpId::kJoinMeshes, [](const Args& a) { return JoinMeshes(a.at(0), a.at(1), a.at(2)); }},
-    {OpId::kCreateBrushGrid, [](const Args& a) { return CreateBrushGrid(a.at(0)); }},
-    {OpId::kMeshFromBrushGrid, [](const Args& a) { return MeshFromBrushGrid(a.at(0)); }},
-    {OpId::kBrushGridPathLookup, [](const Args&) { return BrushGridPathLookup(); }},
-    {OpId::kStitchMeshes, [](const Args& a) { return StitchMeshes(a.at(0), a.at(1)); }},
+    With<call::Join, Run>(),
+    With<call::CreateBrushGrid, Run>(),
+    With<call::MeshFromBrushGrid, Run>(),
+    With<call::BrushGridPathLookup, Run>(),
+    With<call::Stitch, Run>(),
 };
+
+constexpr bool IsRegistered(OpId op) {
+  for (const Registered& entry : kOperations)
+    if (entry.op == op) return true;
+  return false;
+}
+
+// A row of the button table whose variant calls an operation missing here
+// would run nothing: refused when the plug-in is compiled.
+constexpr bool EveryVariantIsRegistered() {
+  for (const ButtonRow& row : kButtonTable)
+    for (const Variant& v : {row.variants.plain, row.variants.alt, row.variants.ctrl, row.variants.altCtrl})
+      if (v.runs && !IsRegistered(v.op)) return false;
+  return true;
+}
+static_assert(EveryVariantIsRegistered(), "a button calls an operation that is not registered");
 
 }  // namespace
 

@@ -1,6 +1,8 @@
-// The 32 x 32 button pictures, drawn by us as small vector drawings and
-// rasterised each when it is first asked for (DrawPicture), so loading the
-// module draws none of them.
+// The button pictures, one per row of the button table, drawn by us as small
+// vector drawings and rasterised each when it is first asked for
+// (DrawPicture), so loading the module draws none of them. Each drawing is
+// listed under its picture id; the list is checked against the button table
+// when this file is compiled.
 //
 // Each drawing suggests its button's tooltip with a few motifs: a mesh cell
 // grid, nodes (filled squares), non-node vertices (filled diamonds), knots
@@ -11,8 +13,10 @@
 #include <atomic>
 #include <cmath>
 #include <initializer_list>
+#include <iterator>
 #include <mutex>
 
+#include "palette/button_table.h"
 #include "resources/resources.h"
 
 namespace mkp {
@@ -147,7 +151,7 @@ void TwoMeshes(Canvas& c, float gap) {
   c.Grid(18 + gap, 8, 30, 24, 2, 2, kGreen);
 }
 
-const PictureDrawing kDrawings[kPictureCount] = {
+constexpr PictureDrawing kDrawings[] = {
     {131, [](Canvas& c) {  // mesh to paths: the grid lines come apart as separate paths
        c.Grid(3, 3, 17, 17, 2, 2, kGrid);
        c.Arrow({15, 19}, {21, 25}, kInk);
@@ -358,6 +362,38 @@ const PictureDrawing kDrawings[kPictureCount] = {
      }},
 };
 
+static_assert(std::size(kDrawings) == size_t(kPictureCount), "one drawing per row of the button table");
+
+// Whether some row of the button table shows picture id, and some drawing draws it.
+constexpr bool RowShows(int32_t id) {
+  for (const ButtonRow& row : kButtonTable)
+    if (row.pictureId == id) return true;
+  return false;
+}
+constexpr bool IsDrawn(int32_t id) {
+  for (const PictureDrawing& drawing : kDrawings)
+    if (drawing.id == id) return true;
+  return false;
+}
+constexpr bool EveryRowHasItsDrawing() {
+  for (const ButtonRow& row : kButtonTable)
+    if (!IsDrawn(row.pictureId)) return false;
+  for (const PictureDrawing& drawing : kDrawings)
+    if (!RowShows(drawing.id)) return false;
+  return true;
+}
+static_assert(EveryRowHasItsDrawing(), "a button's picture has no drawing, or a drawing belongs to no button");
+
+struct PictureIds {
+  int32_t ids[kPictureCount];
+};
+constexpr PictureIds IdsOfDrawings() {
+  PictureIds all{};
+  for (int k = 0; k < kPictureCount; ++k) all.ids[k] = kDrawings[k].id;
+  return all;
+}
+constexpr PictureIds kIds = IdsOfDrawings();
+
 // The pictures' storage, each drawn once on first use, from any thread.
 struct Pictures {
   unsigned char pixels[kPictureCount][kPictureBytes] = {};
@@ -372,9 +408,8 @@ Pictures& Store() {
 
 }  // namespace
 
-const int32_t kPictureIds[kPictureCount] = {131, 132, 135, 136, 137, 138, 139, 140, 141, 142, 143,
-                                            144, 145, 146, 147, 148, 149, 150, 151, 152, 153, 154,
-                                            155, 156, 157, 163, 164, 166, 169, 170, 172, 173};
+// In the order of the drawings.
+const int32_t (&kPictureIds)[kPictureCount] = kIds.ids;
 
 const unsigned char* PictureStorage(int k) { return Store().pixels[k]; }
 

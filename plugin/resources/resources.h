@@ -1,11 +1,11 @@
 // The plug-in's resources: the property list, the dialog templates, the
-// string list of error texts, the buttons' tooltips and their 32 x 32
-// pictures. The host reads them through MkPluginResources.
+// string list of error texts, the buttons' tooltips and their pictures. The host reads them through MkPluginResources.
 #pragma once
 
 #include <cstdint>
 
 #include "mk_sdk.h"
+#include "palette/button_table.h"
 
 // The one exported function besides PluginMain.
 extern "C" __attribute__((visibility("default"))) const MkResourceTable* MkPluginResources(void);
@@ -26,12 +26,13 @@ constexpr int32_t kStringListFirst = 16050;
 constexpr int kStringCount = 13;
 extern const char* const kStrings[kStringCount];
 
-// A button picture: 32 x 32 RGBA, rows from the top.
+// A button picture: kMkPictureSize pixels square, RGBA, rows from the top;
+// one for each row of the button table.
 constexpr int kPictureBytes = kMkPictureSize * kMkPictureSize * 4;
-constexpr int kPictureCount = 32;
+constexpr int kPictureCount = kButtonCount;
 // The picture ids that have a drawing, and the drawing of picture k of that
 // list, drawn on the first call.
-extern const int32_t kPictureIds[kPictureCount];
+extern const int32_t (&kPictureIds)[kPictureCount];
 const unsigned char* Picture(int k);
 // Where picture k is kept, drawn or not yet.
 const unsigned char* PictureStorage(int k);
