@@ -6,17 +6,6 @@
 namespace mkh {
 namespace {
 
-const char* TypeName(int type) {
-  switch (type) {
-    case kGroup: return "group";
-    case kPath: return "path";
-    case kCompound: return "compound";
-    case kRaster: return "raster";
-    case kMesh: return "mesh";
-  }
-  return "art";
-}
-
 // "1 knot", "2 knots".
 std::string Count(int n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
@@ -42,7 +31,7 @@ void DescribeMesh(const Mesh& m, std::ostream& os) {
 // script's selection steps name art by.
 void Describe(const Document& doc, const Art& art, int depth, int* number, std::ostream& os) {
   if (!art.alive) return;
-  os << std::string(2 * depth, ' ') << "#" << (*number)++ << " " << TypeName(art.type) << " \"" << art.name << "\"";
+  os << std::string(2 * depth, ' ') << "#" << (*number)++ << " " << ArtTypeName(art.type) << " \"" << art.name << "\"";
   switch (art.type) {
     case kMesh: DescribeMesh(art.mesh, os); break;
     case kPath: {

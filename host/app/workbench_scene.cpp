@@ -34,16 +34,6 @@ json BoundsJson(const Box& b) {
   return json::array({b.x0, b.y0, b.x1, b.y1});
 }
 
-const char* TypeName(int type) {
-  switch (type) {
-    case kMesh: return "mesh";
-    case kPath: return "path";
-    case kCompound: return "compound";
-    case kRaster: return "raster";
-    default: return "group";
-  }
-}
-
 bool Meets(const Box& b, const View& v) { return !b.Empty() && b.x0 <= v.x1 && b.x1 >= v.x0 && b.y0 <= v.y1 && b.y1 >= v.y0; }
 
 size_t PointCount(const Mesh& m) {
@@ -162,7 +152,7 @@ json SceneJson(Document& doc, const UidOf& uid, const View* view, size_t maxPoin
     if (only && std::find(only->begin(), only->end(), uid(a)) == only->end()) continue;
     const Box bounds = ArtBounds(*a);
     json item = {{"uid", uid(a)},
-                 {"type", TypeName(a->type)},
+                 {"type", ArtTypeName(a->type)},
                  {"name", a->name},
                  {"parent", a->parent ? json(uid(a->parent)) : json(nullptr)},
                  {"selected", doc.IsSelected(*a)},

@@ -252,20 +252,10 @@ class Writer {
     return true;
   }
 
-  static const char* TypeName(int type) {
-    switch (type) {
-      case kMesh: return "mesh";
-      case kPath: return "path";
-      case kCompound: return "compound";
-      case kRaster: return "raster";
-      default: return "group";
-    }
-  }
-
   void ArtObject(const Art& art, int depth) {
     Charge(kArtCost);
     out_.Put(R"({"type":")");
-    out_.Put(TypeName(art.type));
+    out_.Put(ArtTypeName(art.type));
     out_.Char('"');
     if (!art.name.empty()) {
       out_.Put(R"(,"name":)");

@@ -9,6 +9,16 @@
 #include <algorithm>
 
 namespace mkh {
+
+const char* ArtTypeName(int type) {
+  switch (type) {
+    case kMesh: return "mesh";
+    case kPath: return "path";
+    case kCompound: return "compound";
+    case kRaster: return "raster";
+    default: return "group";
+  }
+}
 namespace {
 
 bool ValidType(int type) {

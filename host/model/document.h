@@ -25,6 +25,9 @@
 namespace mkh {
 
 enum ArtType : int { kGroup = 1, kPath = 2, kCompound = 3, kRaster = 9, kMesh = 11 };
+// The type's name in the document file and everywhere it is shown: "group",
+// "path", "compound", "raster", "mesh" (art holds no other type).
+const char* ArtTypeName(int type);
 
 struct Style {
   bool fillPaint = false;
