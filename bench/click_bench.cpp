@@ -3,8 +3,8 @@
 //   load the document file, load and start the plug-in module, click the
 //   palette button, shut the plug-in down, save the document.
 // - WorkbenchClick: the workbench server's round trip, over HTTP on the
-//   loopback: the click request, then the rendered document the page redraws
-//   with.
+//   loopback, as the page makes it: the click request, then the scene of the
+//   changed art and the picture at the size of the page's canvas.
 // Neither has a plain-arrays version; the table shows their growth.
 #include <benchmark/benchmark.h>
 #include <httplib.h>
@@ -98,7 +98,9 @@ void BM_WorkbenchClick_Ours(benchmark::State& state) {
   for (auto _ : state) {
     auto clicked = client.Post("/api/click", body, "application/json");
     if (!clicked || clicked->status != 200) return state.SkipWithError("the click request failed");
-    auto drawn = client.Get("/api/render.png");
+    auto scene = client.Get("/api/scene?uids=1");
+    if (!scene || scene->status != 200) return state.SkipWithError("the scene request failed");
+    auto drawn = client.Get("/api/render.png?width=1000&height=700");
     if (!drawn || drawn->status != 200) return state.SkipWithError("the render request failed");
     benchmark::DoNotOptimize(drawn->body.data());
   }

@@ -2,6 +2,9 @@
 
 #include <cairo.h>
 #include <httplib.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -627,6 +630,13 @@ int Workbench::Port() const { return state_->port; }
 bool Workbench::Start(std::string* error) {
   State& s = *state_;
   if (s.running) return true;
+#ifdef __GLIBC__
+  // Every picture of a large mesh takes tens of megabytes of patches, which
+  // the allocator would map fresh and give back each time: a third of a
+  // render went into page faults. The server keeps such memory for reuse.
+  mallopt(M_MMAP_THRESHOLD, 64 << 20);
+  mallopt(M_TRIM_THRESHOLD, 128 << 20);
+#endif
   if (s.options.file.empty()) BuildSampleDocument(&s.doc);
   else if (!LoadDocument(s.options.file, &s.doc, error)) return false;
   s.name = s.options.file.empty() ? "sample" : DocumentName(s.options.file);
