@@ -11,7 +11,7 @@
 
 #include "document.h"
 #include "frame/frame.h"
-#include "suites/host.h"
+#include "host.h"
 #include "sides.h"
 
 namespace mkb {

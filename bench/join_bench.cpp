@@ -12,7 +12,7 @@
 #include "bench_env.h"
 #include "mesh/art_calls.h"
 #include "ops/topology/join_mesh_pair.h"
-#include "suites/handles.h"
+#include "handles.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "bench_env.h"
 #include "mesh/vertex_walk.h"
-#include "suites/handles.h"
+#include "handles.h"
 
 namespace {
 

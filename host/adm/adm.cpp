@@ -1,7 +1,7 @@
-#include "adm/adm.h"
+#include "adm.h"
 
-#include "adm/resources.h"
-#include "suites/host.h"
+#include "resources.h"
+#include "host.h"
 
 #include <algorithm>
 #include <cstdlib>

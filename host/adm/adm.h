@@ -19,8 +19,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "adm/menus.h"
-#include "adm/prefs.h"
+#include "menus.h"
+#include "prefs.h"
 #include "mk_sdk.h"
 
 namespace mkh {

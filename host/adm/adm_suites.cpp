@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "adm/adm.h"
-#include "adm/resources.h"
-#include "suites/access.h"
+#include "adm.h"
+#include "resources.h"
+#include "access.h"
 
 namespace mkh {
 namespace adm {

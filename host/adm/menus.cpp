@@ -1,10 +1,10 @@
 // The AI Menu and AI Notifier Suites over the host's lists.
-#include "adm/menus.h"
+#include "menus.h"
 
 #include <cstring>
 
-#include "adm/adm.h"
-#include "suites/access.h"
+#include "adm.h"
+#include "access.h"
 
 namespace mkh {
 namespace adm {

@@ -1,4 +1,4 @@
-#include "adm/prefs.h"
+#include "prefs.h"
 
 #include <unistd.h>
 
@@ -10,8 +10,8 @@
 #include <limits>
 #include <sstream>
 
-#include "adm/adm.h"
-#include "suites/access.h"
+#include "adm.h"
+#include "access.h"
 
 namespace mkh {
 namespace adm {

@@ -1,4 +1,4 @@
-#include "adm/resources.h"
+#include "resources.h"
 
 #include <cstring>
 

@@ -14,17 +14,6 @@ Rgb ToRgb(const MkColor& c) {
   return {rgb.c[0], rgb.c[1], rgb.c[2]};
 }
 
-void Box::Add(Pt p) {
-  x0 = std::min(x0, p.x), y0 = std::min(y0, p.y);
-  x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
-}
-
-void Box::Add(const Box& b) {
-  if (b.Empty()) return;
-  Add(Pt{b.x0, b.y0});
-  Add(Pt{b.x1, b.y1});
-}
-
 namespace {
 
 // Roots in (0, 1) of the derivative of one coordinate of a cubic, given the

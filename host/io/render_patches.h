@@ -40,13 +40,6 @@ Rgb operator*(double s, Rgb a);
 // RGB of a colour value, by the model's ColorAsRgb.
 Rgb ToRgb(const MkColor& c);
 
-// An axis-aligned box that starts empty.
-struct Box {
-  double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
-  bool Empty() const { return x0 > x1 || y0 > y1; }
-  void Add(Pt p);
-  void Add(const Box& b);
-};
 // Adds the exact extent of a cubic (its ends and the extrema inside).
 void AddCubicBounds(const Cubic& c, Box* box);
 

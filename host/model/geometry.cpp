@@ -20,6 +20,17 @@
 
 namespace mkh {
 
+void Box::Add(Pt p) {
+  x0 = std::min(x0, p.x), y0 = std::min(y0, p.y);
+  x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+}
+
+void Box::Add(const Box& b) {
+  if (b.Empty()) return;
+  Add(Pt{b.x0, b.y0});
+  Add(Pt{b.x1, b.y1});
+}
+
 Pt CubicPoint(const Cubic& c, double t) {
   double s = 1 - t;
   double b0 = s * s * s, b1 = 3 * s * s * t, b2 = 3 * s * t * t, b3 = t * t * t;

@@ -21,6 +21,14 @@ inline double Dot(Pt a, Pt b) { return a.x * b.x + a.y * b.y; }
 inline double Length(Pt a) { return std::hypot(a.x, a.y); }
 inline Pt Lerp(Pt a, Pt b, double t) { return a + t * (b - a); }
 
+// An axis-aligned box that starts empty.
+struct Box {
+  double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+  bool Empty() const { return x0 > x1 || y0 > y1; }
+  void Add(Pt p);
+  void Add(const Box& b);
+};
+
 // A cubic Bezier piece p0 (anchor), p1, p2 (handle ends), p3 (anchor).
 struct Cubic {
   Pt p[4];

@@ -14,7 +14,6 @@
 
 #include "document.h"
 #include "mesh.h"
-#include "render_patches.h"
 
 namespace mkh {
 

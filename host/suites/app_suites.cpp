@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "suites/access.h"
+#include "access.h"
 
 namespace mkh {
 namespace suites {

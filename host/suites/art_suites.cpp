@@ -4,7 +4,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "suites/access.h"
+#include "access.h"
 
 namespace mkh {
 namespace suites {

@@ -1,22 +1,14 @@
-// The basic suite: binding suites by exact name and version, refusing the
-// ones a test or the environment asks to refuse, and counting what is bound.
-#include "suites/host.h"
+// The basic suite: binding suites by exact name and version from the table
+// of every suite the host implements, and counting what is bound.
+#include "host.h"
 
-#include <cctype>
-#include <cstdlib>
 #include <cstring>
 
+#include "access.h"
 #include "adm/adm.h"
-#include "suites/access.h"
 #include "suites/app_suites.h"
-#include "suites/handles.h"
 
 namespace mkh {
-
-namespace detail {
-Host* gCurrentHost = nullptr;
-Handles* gCurrentHandles = nullptr;
-}  // namespace detail
 
 namespace {
 
@@ -108,66 +100,9 @@ MkBool BasicIsEqual(const char* a, const char* b) {
 
 const MkBasicSuite kBasic = {BasicAcquire, BasicRelease, BasicIsEqual};
 
-// CODE of MKHOST_REFUSE_SUITE: a decimal number or four characters.
-bool ParseCode(const std::string& text, MkErr* code) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  long long v = std::strtoll(text.c_str(), &end, 10);
-  if (*end == 0 && (std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '-')) {
-    if (v < INT32_MIN || v > INT32_MAX) return false;
-    *code = MkErr(v);
-    return true;
-  }
-  if (text.size() != 4) return false;
-  *code = MK_FOURCC(uint8_t(text[0]), uint8_t(text[1]), uint8_t(text[2]), uint8_t(text[3]));
-  return true;
-}
-
 }  // namespace
 
-Host::Host(Document* doc)
-    : doc_(doc),
-      adm_(std::make_unique<adm::State>()),
-      handles_(std::make_unique<Handles>()),
-      arts_(std::make_unique<ArtRegistry>(doc)) {
-  adm_->log = &log_;
-  detail::gCurrentHost = this;
-  detail::gCurrentHandles = handles_.get();
-}
-
-Host::~Host() {
-  if (detail::gCurrentHost == this) {
-    detail::gCurrentHost = nullptr;
-    detail::gCurrentHandles = nullptr;
-  }
-}
-
 const MkBasicSuite* Host::Basic() const { return &kBasic; }
-
-std::map<std::string, int> Host::LiveHandles() const { return handles_->Live(); }
-int Host::LiveHandleCount() const { return handles_->LiveCount(); }
-
-void Host::RefuseSuite(const std::string& name, MkErr code) {
-  // A refusal must fail: code 0 would report success with no table.
-  refused_[name] = code == kMkNoErr ? kHostRefusedErr : code;
-}
-
-void Host::RefuseSuiteFromEnvironment() {
-  const char* env = std::getenv("MKHOST_REFUSE_SUITE");
-  if (!env || !*env) return;
-  std::string spec = env;
-  MkErr code = kHostRefusedErr;
-  // Suite names hold no colon, so the last colon starts the code.
-  size_t colon = spec.rfind(':');
-  if (colon != std::string::npos) {
-    MkErr parsed;
-    if (ParseCode(spec.substr(colon + 1), &parsed)) code = parsed;
-    spec.resize(colon);
-  }
-  if (!spec.empty()) RefuseSuite(spec, code);
-}
-
-std::map<std::string, int> Host::AcquiredSuites() const { return acquired_; }
 
 MkErr Host::AcquireSuite(const char* name, int32_t version, const void** suite) {
   if (!suite) return kMkBadArgumentErr;
@@ -195,27 +130,6 @@ MkErr Host::ReleaseSuite(const char* name, int32_t version) {
   if (it == acquired_.end()) return kMkReleasedErr;
   if (--it->second == 0) acquired_.erase(it);
   return kMkNoErr;
-}
-
-bool Host::Click(const std::string& dialogName, int32_t itemId, uint32_t modifiers) {
-  clickFailure_.clear();
-  try {
-    return adm_->Click(dialogName, itemId, modifiers);
-  } catch (const std::exception& e) {
-    clickFailure_ = std::string("the click failed: ") + e.what();
-  } catch (...) {
-    clickFailure_ = "the click failed";
-  }
-  adm_->modifiers = 0;
-  return false;
-}
-
-std::string Host::ClickRefusal(const std::string& dialogName) const {
-  if (!clickFailure_.empty()) return clickFailure_;
-  const adm::Dialog* d = adm_->DialogByName(dialogName);
-  if (!d) return "the palette is not open: the plug-in did not create it";
-  if (!d->visible) return "the palette is hidden: show it with the menu item first";
-  return "the palette has no such button";
 }
 
 }  // namespace mkh

@@ -3,7 +3,7 @@
 // wherever the inputs allow.
 #include <cmath>
 
-#include "suites/access.h"
+#include "access.h"
 
 namespace mkh {
 namespace suites {

@@ -4,7 +4,7 @@
 // then touches the model.
 #include <cmath>
 
-#include "suites/access.h"
+#include "access.h"
 
 namespace mkh {
 namespace suites {

@@ -14,7 +14,7 @@
 // tile's own bounds and strides describe.
 #include <cstdint>
 
-#include "suites/access.h"
+#include "access.h"
 
 namespace mkh {
 namespace suites {

@@ -9,7 +9,7 @@
 #include "mesh/mesh.h"
 #include "ops/handles/along_path_pieces.h"
 #include "ops/handles/align_segments_along_path.h"
-#include "suites/handles.h"
+#include "handles.h"
 
 namespace mktest {
 namespace {

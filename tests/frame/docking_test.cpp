@@ -12,7 +12,7 @@
 
 #include "adm/adm.h"
 #include "document.h"
-#include "suites/host.h"
+#include "host.h"
 #include "frame/frame.h"
 #include "palette/palette.h"
 #include "resources/resources.h"

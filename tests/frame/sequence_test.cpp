@@ -9,7 +9,7 @@
 
 #include "adm/adm.h"
 #include "frame/frame.h"
-#include "frame/ui.h"
+#include "entry/ui.h"
 #include "palette/palette.h"
 #include "suites/module.h"
 #include "support/plugin_fixture.h"

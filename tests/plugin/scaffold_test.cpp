@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "mesh/mesh.h"
-#include "suites/handles.h"
+#include "handles.h"
 #include "support/plugin_fixture.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "adm/adm.h"
 #include "document.h"
 #include "resources/resources.h"
-#include "suites/host.h"
+#include "host.h"
 
 namespace mktest {
 

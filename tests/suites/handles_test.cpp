@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "suites/fixture.h"
-#include "suites/handles.h"
+#include "handles.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "document.h"
-#include "suites/host.h"
+#include "host.h"
 #include "suites/module.h"
 
 namespace mktest {

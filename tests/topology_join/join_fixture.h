@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-#include "suites/handles.h"
+#include "handles.h"
 #include "support/plugin_fixture.h"
 #include "support/testing.h"
 

@@ -4,7 +4,7 @@
 
 #include "ops/topology/convert_knots.h"
 #include "palette/dispatch.h"
-#include "suites/handles.h"
+#include "handles.h"
 #include "topology_knots/knot_fixture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "art_content.h"
 #include "document.h"
-#include "suites/handles.h"
+#include "handles.h"
 #include "workbench_history.h"
 
 namespace mkh {

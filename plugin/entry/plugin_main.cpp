@@ -3,14 +3,14 @@
 // "SP Access" messages only move the globals block between the module and
 // the host. Every other message holds the suite binding while it is handled
 // (start-up, about and shut-down here; the menu item and the notifier in
-// frame/menu.cpp), and a failure other than the quiet codes is shown to the
-// user through the error dialog (frame/dialogs.cpp) before the binding is
+// entry/menu.cpp), and a failure other than the quiet codes is shown to the
+// user through the error dialog (entry/dialogs.cpp) before the binding is
 // let go.
 #include <new>
 
 #include "frame/boundary.h"
 #include "frame/frame.h"
-#include "frame/ui.h"
+#include "entry/ui.h"
 
 namespace mkp {
 

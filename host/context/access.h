@@ -7,8 +7,8 @@
 #include <new>
 #include <stdexcept>
 
-#include "suites/handles.h"
-#include "suites/host.h"
+#include "handles.h"
+#include "host.h"
 
 namespace mkh {
 namespace suites {

@@ -1,4 +1,4 @@
-#include "suites/access.h"
+#include "access.h"
 
 namespace mkh {
 namespace suites {

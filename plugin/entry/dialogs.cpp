@@ -11,7 +11,7 @@
 
 #include "frame/boundary.h"
 #include "frame/frame.h"
-#include "frame/ui.h"
+#include "entry/ui.h"
 
 namespace mkp {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "frame/frame.h"
-#include "frame/ui.h"
+#include "entry/ui.h"
 #include "palette/palette.h"
 
 namespace mkp {

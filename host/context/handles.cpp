@@ -1,4 +1,4 @@
-#include "suites/handles.h"
+#include "handles.h"
 
 namespace mkh {
 

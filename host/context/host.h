@@ -4,6 +4,11 @@
 //
 // One Host is current at a time (the suites are C function tables and reach
 // their host through it); constructing a Host makes it current.
+//
+// The class is defined in the layers it needs: its handles, refusals and
+// counts here (context/host.cpp), its making, ending and clicks beside the
+// dialog state it owns (adm/host_dialogs.cpp), and the basic suite with the
+// table of every suite it binds above all the suites (suites/host.cpp).
 #pragma once
 
 #include <cstdint>
