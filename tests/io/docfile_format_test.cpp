@@ -10,25 +10,20 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "io/docfile.h"
 #include "io/docfile_read.h"
 #include "io/sample.h"
 #include "io/svg_export.h"
+#include "support/mkhost_runner.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using json = nlohmann::json;
 
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using mktest::Slurp;
 
 // Unknown keys on every kind of object the file holds; written back with
 // the document, the file is the same JSON.

@@ -14,22 +14,17 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
-#include <sstream>
 #include <string>
 
 #include "io/sample.h"
+#include "support/mkhost_runner.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using json = nlohmann::json;
 
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using mktest::Slurp;
 
 json Written(const mkh::Document& doc) { return json::parse(mkh::DocumentToJson(doc)); }
 
