@@ -71,8 +71,8 @@ const Case kCases[] = {
     // Its mesh fills most of the picture, with a knot bulging the bottom
     // border: the longest outline for its size (measured 1.66).
     {"example-knot-and-vertex", kKnotExample, "", {1, 2}},
-    // poppler enlarges the 2 x 2 raster with a filter of its own (measured
-    // 3.12; the paths and the mesh agree as elsewhere).
+    // poppler enlarges the 2 x 2 raster with a filter of its own: measured
+    // 3.12, 0.61 without the raster's square.
     {"example-mixed-art", "mixed-art.mkd.json", "", {1, 3.5}},
     {"example-two-meshes", kTwoMeshes, ""},
     // One operation of each group of the palette. Selection:

@@ -5,8 +5,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include "fixtures.h"
 #include "support/programs.h"
@@ -97,22 +99,31 @@ bool PopplerDraws(const std::vector<Drawing>& pdfs, Pictures* out, std::string* 
 
 bool ChromiumDraws(const std::string& chromium, const std::vector<Drawing>& svgs, const std::string& page,
                    Pictures* out, std::string* error) {
-  // Each SVG an image at its own size, one under the other with a white gap,
-  // so no picture's edge can touch the next.
-  constexpr int kGap = 4;
-  int width = 1, height = 0;
-  std::vector<int> tops;
+  // Each SVG an image at its own size, in rows across a page about
+  // kPageWidth wide (a screenshot has a largest height), with a white gap
+  // around each so no picture's edge can touch the next.
+  constexpr int kGap = 4, kPageWidth = 1600;
+  int width = 1, height = 0, x = 0, rowHeight = 0;
+  std::vector<std::pair<int, int>> corners;
+  for (const Drawing& d : svgs) {
+    if (x > 0 && x + d.width > kPageWidth) {
+      x = 0;
+      height += rowHeight + kGap;
+      rowHeight = 0;
+    }
+    corners.push_back({x, height});
+    x += d.width + kGap;
+    width = std::max(width, x);
+    rowHeight = std::max(rowHeight, d.height);
+  }
+  height += rowHeight;
   {
     std::ofstream html(page);
     html << "<!DOCTYPE html>\n<html><body style=\"margin:0;background:#fff\">\n";
-    for (const Drawing& d : svgs) {
-      tops.push_back(height);
-      html << "<img src=\"" << fs::path(d.path).filename().string()
-           << "\" style=\"position:absolute;left:0;top:" << height << "px;width:" << d.width << "px;height:" << d.height
-           << "px\">\n";
-      width = std::max(width, d.width);
-      height += d.height + kGap;
-    }
+    for (size_t k = 0; k < svgs.size(); ++k)
+      html << "<img src=\"" << fs::path(svgs[k].path).filename().string()
+           << "\" style=\"position:absolute;left:" << corners[k].first << "px;top:" << corners[k].second
+           << "px;width:" << svgs[k].width << "px;height:" << svgs[k].height << "px\">\n";
     html << "</body></html>\n";
     if (!html) {
       *error = "cannot write " + page;
@@ -147,7 +158,7 @@ bool ChromiumDraws(const std::string& chromium, const std::vector<Drawing>& svgs
   for (size_t k = 0; sized && k < svgs.size(); ++k) {
     cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, svgs[k].width, svgs[k].height);
     cairo_t* cr = cairo_create(picture);
-    cairo_set_source_surface(cr, whole, 0, -tops[k]);
+    cairo_set_source_surface(cr, whole, -corners[k].first, -corners[k].second);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_paint(cr);
     cairo_destroy(cr);

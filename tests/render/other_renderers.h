@@ -37,8 +37,8 @@ std::string InstalledChromium();
 // Inkscape exports every SVG to a PNG beside it in one run, at 96 dpi.
 bool InkscapeDraws(const std::vector<Drawing>& svgs, Pictures* out, std::string* error);
 
-// Chromium draws every SVG as an image of its own size on one page, one
-// under the other, and one screenshot of the page is cut into the pictures.
+// Chromium draws every SVG as an image of its own size on one page, in rows,
+// and one screenshot of the page is cut into the pictures.
 // `page` is the page's path (an .html file beside the SVGs).
 bool ChromiumDraws(const std::string& chromium, const std::vector<Drawing>& svgs, const std::string& page,
                    Pictures* out, std::string* error);
