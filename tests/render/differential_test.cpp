@@ -68,8 +68,9 @@ const Case kCases[] = {
     {"bent", "bent", ""},
     {"knots", "knots", ""},
     {"folded", "folded", ""},
-    // Its mesh fills most of the picture, with a knot bulging the bottom
-    // border: the longest outline for its size (measured 1.66).
+    // poppler's aliased outline costs most here: the mesh fills most of the
+    // picture and its dark border meets the white background, so an edge
+    // pixel differs by up to 252 (measured 1.66).
     {"example-knot-and-vertex", kKnotExample, "", {1, 2}},
     // poppler enlarges the 2 x 2 raster with a filter of its own: measured
     // 3.12, 0.61 without the raster's square.
