@@ -17,8 +17,10 @@ namespace {
 // A patches x patches gradient of straight 10-unit patches, corner colours
 // changing from corner to corner.
 std::string GradientSvg(int patches, const char* type) {
-  std::string s = "<svg xmlns='http://www.w3.org/2000/svg'><defs><meshgradient id='g' gradientUnits='userSpaceOnUse' "
-                  "x='0' y='0' type='" + std::string(type) + "'>";
+  std::string s =
+      "<svg xmlns='http://www.w3.org/2000/svg'><defs><meshgradient id='g' gradientUnits='userSpaceOnUse' "
+      "x='0' y='0' type='" +
+      std::string(type) + "'>";
   char stop[96];
   auto add = [&](const char* path, int r, int c) {
     std::snprintf(stop, sizeof stop, "<stop path='%s' stop-color='#%02x%02x%02x'/>", path, (r * 37 + c * 11) % 256,

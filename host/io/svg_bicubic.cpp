@@ -48,6 +48,70 @@ Hermite HermiteAt(double t) {
   return {2 * t3 - 3 * t2 + 1, -2 * t3 + 3 * t2, t3 - 2 * t2 + t, t3 - t2};
 }
 
+// The smooth colour surface of a gradient of R x C patches, from its corner
+// colours and the distances between its corners, in SVG order.
+class SmoothColours {
+ public:
+  SmoothColours(size_t rows, size_t columns, const std::vector<Channels>& colour, const std::vector<Pt>& corners)
+      : R(rows),
+        C(columns),
+        colour_(colour),
+        du_(colour.size()),
+        dv_(colour.size()),
+        across_((R + 1) * C),
+        down_(R * (C + 1)) {
+    for (size_t r = 0; r <= R; ++r)
+      for (size_t c = 0; c < C; ++c) across_[r * C + c] = Length(corners[At(r, c + 1)] - corners[At(r, c)]);
+    for (size_t r = 0; r < R; ++r)
+      for (size_t c = 0; c <= C; ++c) down_[r * (C + 1) + c] = Length(corners[At(r + 1, c)] - corners[At(r, c)]);
+    std::vector<double> values, lengths, slopes;
+    for (int ch = 0; ch < 3; ++ch) {
+      for (size_t r = 0; r <= R; ++r) {  // along each row
+        values.clear();
+        for (size_t c = 0; c <= C; ++c) values.push_back(colour_[At(r, c)][ch]);
+        lengths.assign(across_.begin() + r * C, across_.begin() + (r + 1) * C);
+        LineSlopes(values, lengths, &slopes);
+        for (size_t c = 0; c <= C; ++c) du_[At(r, c)][ch] = slopes[c];
+      }
+      for (size_t c = 0; c <= C; ++c) {  // down each column
+        values.clear(), lengths.clear();
+        for (size_t r = 0; r <= R; ++r) values.push_back(colour_[At(r, c)][ch]);
+        for (size_t r = 0; r < R; ++r) lengths.push_back(down_[r * (C + 1) + c]);
+        LineSlopes(values, lengths, &slopes);
+        for (size_t r = 0; r <= R; ++r) dv_[At(r, c)][ch] = slopes[r];
+      }
+    }
+  }
+
+  // The colour of patch (r, c) at (u, v), given by the Hermite bases there.
+  Channels In(size_t r, size_t c, const Hermite& hu, const Hermite& hv) const {
+    const size_t k00 = At(r, c), k10 = At(r, c + 1), k01 = At(r + 1, c), k11 = At(r + 1, c + 1);
+    // A corner's tangent within the patch is its slope times the length of
+    // the patch's side it runs along.
+    const double top = across_[r * C + c], bottom = across_[(r + 1) * C + c];
+    const double left = down_[r * (C + 1) + c], right = down_[r * (C + 1) + c + 1];
+    Channels out;
+    for (int ch = 0; ch < 3; ++ch) {
+      const double value = hv.v0 * (hu.v0 * colour_[k00][ch] + hu.v1 * colour_[k10][ch]) +
+                           hv.v1 * (hu.v0 * colour_[k01][ch] + hu.v1 * colour_[k11][ch]);
+      const double alongU = hv.v0 * top * (hu.t0 * du_[k00][ch] + hu.t1 * du_[k10][ch]) +
+                            hv.v1 * bottom * (hu.t0 * du_[k01][ch] + hu.t1 * du_[k11][ch]);
+      const double alongV = hu.v0 * left * (hv.t0 * dv_[k00][ch] + hv.t1 * dv_[k01][ch]) +
+                            hu.v1 * right * (hv.t0 * dv_[k10][ch] + hv.t1 * dv_[k11][ch]);
+      out[ch] = value + alongU + alongV;
+    }
+    return out;
+  }
+
+ private:
+  const size_t R, C;
+  const std::vector<Channels>& colour_;
+  std::vector<Channels> du_, dv_;      // slopes per unit of distance along the row, down the column
+  std::vector<double> across_, down_;  // side lengths: corner (r, c) to (r, c + 1), to (r + 1, c)
+
+  size_t At(size_t r, size_t c) const { return r * (C + 1) + c; }
+};
+
 // Cell (i, j) of `mesh` on its own, cut into cuts x cuts cells by the model's
 // line insert: equal steps of the cell's parameters, so the sides are split
 // by de Casteljau and the inner lines are the cell's Coons iso-curves.
@@ -68,6 +132,26 @@ Mesh CutCell(const Mesh& mesh, int i, int j, int cuts) {
   return cell;
 }
 
+// Copies the places of a cut cell's nodes and the handles of its pieces into
+// `fine`, from node (i0, j0) on.
+void CopyCell(const Mesh& cell, int i0, int j0, Mesh* fine) {
+  const int n = cell.iSize;
+  for (int b = 0; b <= n; ++b)
+    for (int a = 0; a <= n; ++a) {
+      fine->vertices[fine->Node(i0 + a, j0 + b)].at = cell.vertices[cell.Node(a, b)].at;
+      if (a < n) {
+        const Piece& from = cell.rows[b][a];
+        Piece& to = fine->rows[j0 + b][i0 + a];
+        to.out = from.out, to.in = from.in;
+      }
+      if (b < n) {
+        const Piece& from = cell.columns[a][b];
+        Piece& to = fine->columns[i0 + a][j0 + b];
+        to.out = from.out, to.in = from.in;
+      }
+    }
+}
+
 }  // namespace
 
 int BicubicCuts(const SvgMeshLayout& layout) {
@@ -79,50 +163,19 @@ int BicubicCuts(const SvgMeshLayout& layout) {
 
 bool SmoothBicubic(const SvgMeshLayout& layout, int cuts, const std::vector<Pt>& corners, Mesh* mesh) {
   const size_t R = layout.rows, C = layout.columns;
-  if (cuts < 2 || corners.size() != (R + 1) * (C + 1) || size_t(mesh->iSize) != C || size_t(mesh->jSize) != R) return false;
+  if (cuts < 2 || corners.size() != (R + 1) * (C + 1) || size_t(mesh->iSize) != C || size_t(mesh->jSize) != R)
+    return false;
   for (const auto* lines : {&mesh->rows, &mesh->columns})
     for (const auto& line : *lines)
       for (const Piece& piece : line)
         if (!piece.points.empty()) return false;
-
-  // The corners in SVG order: colour, and the lengths of the sides along the
-  // rows (corner (r, c) to (r, c + 1)) and down the columns ((r, c) to
-  // (r + 1, c)).
-  auto nodeAt = [&](size_t r, size_t c) {
-    const SvgMeshLayout::Node n = layout.NodeOfCorner(r, c);
-    return mesh->Node(int(n.i), int(n.j));
-  };
-  auto corner = [&](size_t r, size_t c) { return r * (C + 1) + c; };
-  std::vector<Channels> color((R + 1) * (C + 1));
+  std::vector<Channels> colour;
   for (size_t r = 0; r <= R; ++r)
-    for (size_t c = 0; c <= C; ++c) color[corner(r, c)] = ChannelsOf(mesh->vertices[nodeAt(r, c)].color);
-  std::vector<double> acrossLen((R + 1) * C), downLen(R * (C + 1));
-  for (size_t r = 0; r <= R; ++r)
-    for (size_t c = 0; c < C; ++c) acrossLen[r * C + c] = Length(corners[corner(r, c + 1)] - corners[corner(r, c)]);
-  for (size_t r = 0; r < R; ++r)
-    for (size_t c = 0; c <= C; ++c) downLen[r * (C + 1) + c] = Length(corners[corner(r + 1, c)] - corners[corner(r, c)]);
-
-  // Slopes per unit of distance at every corner, per channel: along its row
-  // (du) and down its column (dv).
-  std::vector<Channels> du(color.size()), dv(color.size());
-  std::vector<double> values, lengths, slopes;
-  for (int ch = 0; ch < 3; ++ch) {
-    for (size_t r = 0; r <= R; ++r) {
-      values.clear(), lengths.clear();
-      for (size_t c = 0; c <= C; ++c) values.push_back(color[corner(r, c)][ch]);
-      for (size_t c = 0; c < C; ++c) lengths.push_back(acrossLen[r * C + c]);
-      LineSlopes(values, lengths, &slopes);
-      for (size_t c = 0; c <= C; ++c) du[corner(r, c)][ch] = slopes[c];
-    }
     for (size_t c = 0; c <= C; ++c) {
-      values.clear(), lengths.clear();
-      for (size_t r = 0; r <= R; ++r) values.push_back(color[corner(r, c)][ch]);
-      for (size_t r = 0; r < R; ++r) lengths.push_back(downLen[r * (C + 1) + c]);
-      LineSlopes(values, lengths, &slopes);
-      for (size_t r = 0; r <= R; ++r) dv[corner(r, c)][ch] = slopes[r];
+      const SvgMeshLayout::Node n = layout.NodeOfCorner(r, c);
+      colour.push_back(ChannelsOf(mesh->vertices[mesh->Node(int(n.i), int(n.j))].color));
     }
-  }
-
+  const SmoothColours smooth(R, C, colour, corners);
   std::vector<Hermite> basis(size_t(cuts) + 1);
   for (int k = 0; k <= cuts; ++k) basis[k] = HermiteAt(double(k) / cuts);
 
@@ -133,41 +186,11 @@ bool SmoothBicubic(const SvgMeshLayout& layout, int cuts, const std::vector<Pt>&
       // Patch (r, c) is cell (i, j); u runs along I, v down the page, so
       // against J.
       const int i = int(c), j = int(R - 1 - r);
-      const Mesh cell = CutCell(*mesh, i, j, cuts);
-      const int i0 = i * cuts, j0 = j * cuts;
+      CopyCell(CutCell(*mesh, i, j, cuts), i * cuts, j * cuts, &fine);
       for (int b = 0; b <= cuts; ++b)
         for (int a = 0; a <= cuts; ++a) {
-          fine.vertices[fine.Node(i0 + a, j0 + b)].at = cell.vertices[cell.Node(a, b)].at;
-          if (a < cuts) {
-            const Piece& from = cell.rows[b][a];
-            Piece& to = fine.rows[j0 + b][i0 + a];
-            to.out = from.out, to.in = from.in;
-          }
-          if (b < cuts) {
-            const Piece& from = cell.columns[a][b];
-            Piece& to = fine.columns[i0 + a][j0 + b];
-            to.out = from.out, to.in = from.in;
-          }
-        }
-      // The patch's corners: value, and the tangents in u and v (slope
-      // times the side's length).
-      const size_t k00 = corner(r, c), k10 = corner(r, c + 1), k01 = corner(r + 1, c), k11 = corner(r + 1, c + 1);
-      const double top = acrossLen[r * C + c], bottom = acrossLen[(r + 1) * C + c];
-      const double left = downLen[r * (C + 1) + c], right = downLen[r * (C + 1) + c + 1];
-      for (int b = 0; b <= cuts; ++b)
-        for (int a = 0; a <= cuts; ++a) {
-          const Hermite &hu = basis[a], &hv = basis[cuts - b];
-          float out[3];
-          for (int ch = 0; ch < 3; ++ch) {
-            const double value = hv.v0 * (hu.v0 * color[k00][ch] + hu.v1 * color[k10][ch]) +
-                                 hv.v1 * (hu.v0 * color[k01][ch] + hu.v1 * color[k11][ch]);
-            const double alongU = hv.v0 * top * (hu.t0 * du[k00][ch] + hu.t1 * du[k10][ch]) +
-                                  hv.v1 * bottom * (hu.t0 * du[k01][ch] + hu.t1 * du[k11][ch]);
-            const double alongV = hu.v0 * left * (hv.t0 * dv[k00][ch] + hv.t1 * dv[k01][ch]) +
-                                  hu.v1 * right * (hv.t0 * dv[k10][ch] + hv.t1 * dv[k11][ch]);
-            out[ch] = float(value + alongU + alongV);
-          }
-          fine.SetColor(fine.Node(i0 + a, j0 + b), RgbColor(out[0], out[1], out[2]));
+          const Channels k = smooth.In(r, c, basis[a], basis[cuts - b]);
+          fine.SetColor(fine.Node(i * cuts + a, j * cuts + b), RgbColor(float(k[0]), float(k[1]), float(k[2])));
         }
     }
   *mesh = std::move(fine);

@@ -24,7 +24,7 @@ struct MeshGradientSvg {
   // one curve and neighbours differ.
   double bend = 0;
   std::string type = "bicubic";
-  std::string attributes;  // more attributes of the meshgradient element
+  std::string attributes;         // more attributes of the meshgradient element
   int width = 100, height = 100;  // the picture: viewBox 0 0 width height, one rect filled
 
   std::string Text() const {
@@ -47,10 +47,9 @@ struct MeshGradientSvg {
     };
     const mkh::Pt start = place(0, 0);
     std::string s = "<svg xmlns='http://www.w3.org/2000/svg' width='" + std::to_string(width) + "' height='" +
-                    std::to_string(height) + "' viewBox='0 0 " + std::to_string(width) + " " +
-                    std::to_string(height) + "'><defs><meshgradient id='g' gradientUnits='userSpaceOnUse' x='" +
-                    std::to_string(start.x) + "' y='" + std::to_string(start.y) + "' type='" + type + "' " +
-                    attributes + ">";
+                    std::to_string(height) + "' viewBox='0 0 " + std::to_string(width) + " " + std::to_string(height) +
+                    "'><defs><meshgradient id='g' gradientUnits='userSpaceOnUse' x='" + std::to_string(start.x) +
+                    "' y='" + std::to_string(start.y) + "' type='" + type + "' " + attributes + ">";
     for (int r = 0; r < rows; ++r) {
       s += "<meshrow>";
       for (int c = 0; c < columns; ++c) {
@@ -63,8 +62,8 @@ struct MeshGradientSvg {
       }
       s += "</meshrow>";
     }
-    return s + "</meshgradient></defs><rect id='shape' x='0' y='0' width='" + std::to_string(width) +
-           "' height='" + std::to_string(height) + "' fill='url(#g)'/></svg>";
+    return s + "</meshgradient></defs><rect id='shape' x='0' y='0' width='" + std::to_string(width) + "' height='" +
+           std::to_string(height) + "' fill='url(#g)'/></svg>";
   }
 };
 
