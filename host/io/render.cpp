@@ -164,20 +164,25 @@ void CornerColor(cairo_pattern_t* p, int corner, const Rgb& c) {
 }
 
 // A sub-patch as a cairo patch. Cairo's corners C0..C3 run along its sides
-// 0..3; we put C0 at (u0, v0) and go up the west side first, so cairo's first
-// patch parameter follows u and its second v, and its default (Coons)
-// interior controls are the ones the sub-patch needs.
+// 0..3; we put C0 at (u0, v1), the north-west corner, and go east along the
+// north side first, as a patch of the exported mesh gradient starts at its
+// top-left corner and runs along its top: cairo's first patch parameter
+// follows u and its second runs from the north side down. Where a folded
+// patch covers a point twice, that parametrisation decides which of the two
+// shows, so a program drawing our SVG shows the same one as our picture.
+// Cairo's default (Coons) interior controls depend on the sides alone, so
+// they are the ones the sub-patch needs.
 void AddSubPatch(cairo_pattern_t* p, const SubPatch& s) {
   cairo_mesh_pattern_begin_patch(p);
-  cairo_mesh_pattern_move_to(p, s.west.p[0].x, s.west.p[0].y);
-  CurveTo(p, s.west);
+  cairo_mesh_pattern_move_to(p, s.north.p[0].x, s.north.p[0].y);
   CurveTo(p, s.north);
   CurveBack(p, s.east);
   CurveBack(p, s.south);
-  CornerColor(p, 0, s.c00);
-  CornerColor(p, 1, s.c01);
-  CornerColor(p, 2, s.c11);
-  CornerColor(p, 3, s.c10);
+  CurveTo(p, s.west);
+  CornerColor(p, 0, s.c01);
+  CornerColor(p, 1, s.c11);
+  CornerColor(p, 2, s.c10);
+  CornerColor(p, 3, s.c00);
   cairo_mesh_pattern_end_patch(p);
 }
 
@@ -224,9 +229,15 @@ void AddMeshPatches(const Mesh& mesh, cairo_pattern_t* pattern) {
 }
 
 std::vector<SubPatch> MeshSubPatches(const Mesh& mesh) {
-  std::vector<SubPatch> out;
+  // Where patches overlap (a folded mesh) or meet with different colours
+  // (a row of zero height between two rows of cells), the patch drawn last
+  // shows. So they go in the order of the exported mesh gradient, whose rows
+  // run from the top cell row (j = jSize - 1) down and, inside a cell, from
+  // its north side down, each row from i = 0: our picture, our PDF and any
+  // program drawing our SVG then show the same patch there.
+  std::vector<SubPatch> out, cellPatches;
   out.reserve(size_t(mesh.iSize) * mesh.jSize);
-  for (int j = 0; j < mesh.jSize; ++j)
+  for (int j = mesh.jSize - 1; j >= 0; --j)
     for (int i = 0; i < mesh.iSize; ++i) {
       SubPatch plain;
       if (PlainCell(mesh, i, j, &plain)) {
@@ -234,7 +245,13 @@ std::vector<SubPatch> MeshSubPatches(const Mesh& mesh) {
         continue;
       }
       CoonsCell cell(mesh, i, j);
-      CellSubPatches(cell, cell.CutsU(), cell.CutsV(), [&](const SubPatch& s) { out.push_back(s); });
+      const std::vector<double> us = cell.CutsU();
+      cellPatches.clear();
+      CellSubPatches(cell, us, cell.CutsV(), [&](const SubPatch& s) { cellPatches.push_back(s); });
+      // CellSubPatches goes up in v, row by row of us.size() - 1 patches.
+      const size_t perRow = us.size() - 1;
+      for (size_t row = cellPatches.size() / perRow; row-- > 0;)
+        out.insert(out.end(), cellPatches.begin() + row * perRow, cellPatches.begin() + (row + 1) * perRow);
     }
   return out;
 }

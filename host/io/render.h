@@ -87,7 +87,8 @@ bool ResolveView(const Document& doc, const RenderRequest& request, double dpi, 
 cairo_matrix_t ViewMatrix(const View& view, int width, int height);
 
 // The mesh's exact sub-patches (render_patches.h), cell by cell, in document
-// coordinates; and the same added to a cairo mesh pattern.
+// coordinates, in the order the exported mesh gradient lists them (the top
+// cell row first); and the same added to a cairo mesh pattern.
 std::vector<SubPatch> MeshSubPatches(const Mesh& mesh);
 void AddMeshPatches(const Mesh& mesh, cairo_pattern_t* pattern);
 

@@ -2,13 +2,13 @@
 // it. Skipped, with a message, where Inkscape is not installed.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 
 #include "fixtures.h"
 #include "io/render.h"
 #include "io/svg_import.h"
 #include "mesh_gradient_svg.h"
+#include "other_renderers.h"
 
 namespace {
 
@@ -52,11 +52,8 @@ void PrintTo(const BicubicCase& c, std::ostream* os) { *os << c.name; }
 class InkscapeBicubic : public ::testing::TestWithParam<BicubicCase> {};
 
 // The mean difference inside the mesh between Inkscape's drawing of the
-// gradient (the PNG) and ours of what we import from it written as `type`.
-double DifferenceFromInkscape(const MeshGradientSvg& svg, const std::string& png, const char* type) {
-  cairo_surface_t* theirs = ReadPicture(png);
-  EXPECT_TRUE(theirs) << png;
-  if (!theirs) return 255;
+// gradient (theirs) and ours of what we import from it written as `type`.
+double DifferenceFromInkscape(const MeshGradientSvg& svg, cairo_surface_t* theirs, const char* type) {
   MeshGradientSvg ours = svg;
   ours.type = type;
   mkh::Document doc;
@@ -66,25 +63,24 @@ double DifferenceFromInkscape(const MeshGradientSvg& svg, const std::string& png
   // The SVG's viewBox; document y is SVG's -y.
   const mkh::View view{0, -double(svg.height), double(svg.width), 0};
   cairo_surface_t* picture = mkh::RenderDocument(doc, view, svg.width, svg.height);
-  const double difference = MeanDifferenceInside(picture, theirs);
+  const double difference = Compare(picture, theirs, MeshInterior(doc, view, svg.width, svg.height)).inside;
   cairo_surface_destroy(picture);
-  cairo_surface_destroy(theirs);
   return difference;
 }
 
 TEST_P(InkscapeBicubic, DrawsTheSmoothColoursAsInkscapeDoes) {
-  if (!OnPath("inkscape")) GTEST_SKIP() << "inkscape is not on PATH; the comparison with Inkscape is skipped";
+  if (!InstalledInkscape()) GTEST_SKIP() << "inkscape is not on PATH; the comparison with Inkscape is skipped";
   const MeshGradientSvg& svg = GetParam().svg;
-  const std::string base = ::testing::TempDir() + "inkscape_bicubic_" + GetParam().name;
-  std::ofstream(base + ".svg") << svg.Text();
-  const std::string command = "inkscape -o " + base + ".png -w " + std::to_string(svg.width) + " -h " +
-                              std::to_string(svg.height) + " " + base + ".svg >/dev/null 2>&1";
-  ASSERT_EQ(std::system(command.c_str()), 0) << command;
-  // Measured: 0.18 to 0.34 / 255, about what Inkscape's and our drawings of
-  // plain Coons meshes differ by; drawn as Coons patches of the same
-  // corners, these gradients are 8 to 16 / 255 off.
-  const double smooth = DifferenceFromInkscape(svg, base + ".png", "bicubic");
-  const double plain = DifferenceFromInkscape(svg, base + ".png", "coons");
+  const std::string path = ::testing::TempDir() + "inkscape_bicubic_" + GetParam().name + ".svg";
+  std::ofstream(path) << svg.Text();
+  Pictures theirs;
+  std::string error;
+  ASSERT_TRUE(InkscapeDraws({{path, svg.width, svg.height}}, &theirs, &error)) << error;
+  // Measured: 0 / 255, not one pixel inside differs (our patches go to cairo
+  // in the order and orientation of the SVG's); drawn as Coons patches of the
+  // same corners, these gradients are 8 to 16 / 255 off.
+  const double smooth = DifferenceFromInkscape(svg, theirs.list[0], "bicubic");
+  const double plain = DifferenceFromInkscape(svg, theirs.list[0], "coons");
   EXPECT_LE(smooth, 1.0) << "drawn as Coons patches: " << plain;
   EXPECT_GT(plain, 3.0) << "the case does not tell smooth colours from plain ones";
 }
