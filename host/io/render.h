@@ -91,12 +91,6 @@ cairo_matrix_t ViewMatrix(const View& view, int width, int height);
 std::vector<SubPatch> MeshSubPatches(const Mesh& mesh);
 void AddMeshPatches(const Mesh& mesh, cairo_pattern_t* pattern);
 
-// Keeps the mesh rasteriser's work within a budget for a picture of `pixels`
-// pixels (see render.cpp): when the patches would cost more, all their
-// handles are drawn towards their chords by one common factor, returned
-// (1 when nothing changed).
-double BoundRasterWork(std::vector<SubPatch>* patches, const cairo_matrix_t& toDevice, double pixels);
-
 // The raster's pixels as a premultiplied ARGB cairo image (grey samples are
 // luminance, CMYK samples ink by the naive complement); the caller destroys it.
 cairo_surface_t* RasterImage(const Raster& raster);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace mkh {
 
@@ -98,10 +99,11 @@ CellSide SideOfPiece(const Mesh& mesh, Axis axis, int line, int piece) {
 // --- a cell ----------------------------------------------------------------
 
 CoonsCell::CoonsCell(const Mesh& mesh, int i, int j)
-    : c0_(SideOfPiece(mesh, kAxisI, j, i)),
-      c1_(SideOfPiece(mesh, kAxisI, j + 1, i)),
-      d0_(SideOfPiece(mesh, kAxisJ, i, j)),
-      d1_(SideOfPiece(mesh, kAxisJ, i + 1, j)) {
+    : CoonsCell(SideOfPiece(mesh, kAxisI, j, i), SideOfPiece(mesh, kAxisI, j + 1, i), SideOfPiece(mesh, kAxisJ, i, j),
+                SideOfPiece(mesh, kAxisJ, i + 1, j)) {}
+
+CoonsCell::CoonsCell(CellSide bottom, CellSide top, CellSide left, CellSide right)
+    : c0_(std::move(bottom)), c1_(std::move(top)), d0_(std::move(left)), d1_(std::move(right)) {
   p00_ = c0_.controls.front(), p10_ = c0_.controls.back();
   p01_ = c1_.controls.front(), p11_ = c1_.controls.back();
   k00_ = c0_.stopColor.front(), k10_ = c0_.stopColor.back();
