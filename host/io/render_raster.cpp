@@ -91,29 +91,59 @@ Pt RunPoint(const Mesh& mesh, Axis axis, int line, int first, int pieces, double
   return ChainPoint(mesh.PieceControls(axis, line, first + k), t);
 }
 
-// A side of a coarse cell: the run of pieces along axis at line from node
-// `from` to node `to`. One piece is itself, knots, vertices and all; a longer
-// run (a few pixels, see kCoarseSide) is the cubic through its ends and its
-// points at one and two thirds, coloured linearly between its end nodes.
-CellSide RunSide(const Mesh& mesh, Axis axis, int line, int from, int to) {
-  if (to - from == 1) return SideOfPiece(mesh, axis, line, from);
+// The cubic through the ends of a run of pieces along axis at line from node
+// `from` to node `to`, and through its points at one and two thirds.
+Cubic RunFit(const Mesh& mesh, Axis axis, int line, int from, int to) {
   const int pieces = to - from;
-  VertexId start = mesh.PieceStart(axis, line, from), end = mesh.PieceEnd(axis, line, to - 1);
-  Pt p0 = mesh.vertices[start].at, p3 = mesh.vertices[end].at;
+  Pt p0 = mesh.vertices[mesh.PieceStart(axis, line, from)].at, p3 = mesh.vertices[mesh.PieceEnd(axis, line, to - 1)].at;
   Pt q1 = RunPoint(mesh, axis, line, from, pieces, pieces / 3.0);
   Pt q2 = RunPoint(mesh, axis, line, from, pieces, 2.0 * pieces / 3.0);
-  // The cubic with B(1/3) = q1 and B(2/3) = q2: solving the two Bernstein
-  // sums for the handle ends.
+  // B(1/3) = q1 and B(2/3) = q2, the two Bernstein sums solved for the
+  // handle ends.
   Pt p1 = (1.0 / 6) * (-5.0 * p0 + 18.0 * q1 - 9.0 * q2 + 2.0 * p3);
   Pt p2 = (1.0 / 6) * (2.0 * p0 - 9.0 * q1 + 18.0 * q2 - 5.0 * p3);
+  return Cubic{{p0, p1, p2, p3}};
+}
+
+// A side of a coarse cell: the run of pieces along axis at line from node
+// `from` to node `to`. One piece is itself, knots, vertices and all; a longer
+// run (a few pixels, see kCoarseSide) is RunFit, coloured linearly between
+// its end nodes.
+CellSide RunSide(const Mesh& mesh, Axis axis, int line, int from, int to) {
+  if (to - from == 1) return SideOfPiece(mesh, axis, line, from);
+  Cubic fit = RunFit(mesh, axis, line, from, to);
   CellSide side;
-  side.controls = {p0, p1, p2, p3};
+  side.controls.assign(fit.p, fit.p + 4);
   side.stopAt = {0, 1};
-  side.stopColor = {ToRgb(mesh.vertices[start].color), ToRgb(mesh.vertices[end].color)};
+  side.stopColor = {ToRgb(mesh.vertices[mesh.PieceStart(axis, line, from)].color),
+                    ToRgb(mesh.vertices[mesh.PieceEnd(axis, line, to - 1)].color)};
   return side;
 }
 
-bool SingleCubic(const CellSide& side) { return side.controls.size() == 4; }
+// The side of a coarse cell as most are: one cubic coloured by its end
+// nodes. A single piece with knots or vertices on it is not (plain false),
+// and is read whole by RunSide when its cell is made.
+struct PlainRun {
+  Cubic cubic;
+  Rgb from, to;
+  bool plain = true;
+};
+
+PlainRun RunCubic(const Mesh& mesh, Axis axis, int line, int from, int to) {
+  PlainRun run;
+  const Piece& p = mesh.PieceOf(axis, line, from);
+  const Vertex &start = mesh.vertices[mesh.PieceStart(axis, line, from)];
+  const Vertex &end = mesh.vertices[mesh.PieceEnd(axis, line, to - 1)];
+  run.from = ToRgb(start.color), run.to = ToRgb(end.color);
+  if (to - from > 1) {
+    run.cubic = RunFit(mesh, axis, line, from, to);
+  } else if (p.points.empty()) {
+    run.cubic = Cubic{{start.at, p.out, p.in, end.at}};
+  } else {
+    run.plain = false;
+  }
+  return run;
+}
 
 }  // namespace
 
@@ -122,32 +152,28 @@ std::vector<SubPatch> ResampledPatches(const Mesh& mesh, const CoarseGrid& grid)
   const size_t ni = is.size() - 1, nj = js.size() - 1;
   // Each side is made once, so the two coarse cells on either side of it
   // share it bit for bit.
-  std::vector<CellSide> across((nj + 1) * ni), along((ni + 1) * nj);  // along I by row line; along J by column
+  std::vector<PlainRun> across((nj + 1) * ni), along((ni + 1) * nj);  // by row line along I; by column along J
   for (size_t b = 0; b <= nj; ++b)
-    for (size_t a = 0; a < ni; ++a) across[b * ni + a] = RunSide(mesh, kAxisI, js[b], is[a], is[a + 1]);
+    for (size_t a = 0; a < ni; ++a) across[b * ni + a] = RunCubic(mesh, kAxisI, js[b], is[a], is[a + 1]);
   for (size_t a = 0; a <= ni; ++a)
-    for (size_t b = 0; b < nj; ++b) along[a * nj + b] = RunSide(mesh, kAxisJ, is[a], js[b], js[b + 1]);
+    for (size_t b = 0; b < nj; ++b) along[a * nj + b] = RunCubic(mesh, kAxisJ, is[a], js[b], js[b + 1]);
   std::vector<SubPatch> out;
   out.reserve(ni * nj);
   for (size_t b = 0; b < nj; ++b)
     for (size_t a = 0; a < ni; ++a) {
-      const CellSide &south = across[b * ni + a], &north = across[(b + 1) * ni + a];
-      const CellSide &west = along[a * nj + b], &east = along[(a + 1) * nj + b];
-      if (SingleCubic(south) && SingleCubic(north) && SingleCubic(west) && SingleCubic(east) &&
-          south.stopAt.size() == 2 && north.stopAt.size() == 2 && west.stopAt.size() == 2 &&
-          east.stopAt.size() == 2) {
-        // The common case: four single cubics coloured by their corners.
+      const PlainRun &south = across[b * ni + a], &north = across[(b + 1) * ni + a];
+      const PlainRun &west = along[a * nj + b], &east = along[(a + 1) * nj + b];
+      if (south.plain && north.plain && west.plain && east.plain) {
         SubPatch s;
-        s.south = south.PieceCubic(0), s.north = north.PieceCubic(0);
-        s.west = west.PieceCubic(0), s.east = east.PieceCubic(0);
-        s.c00 = south.stopColor.front(), s.c10 = south.stopColor.back();
-        s.c01 = north.stopColor.front(), s.c11 = north.stopColor.back();
+        s.south = south.cubic, s.north = north.cubic, s.west = west.cubic, s.east = east.cubic;
+        s.c00 = south.from, s.c10 = south.to, s.c01 = north.from, s.c11 = north.to;
         out.push_back(s);
         continue;
       }
       // Knots or vertices on a side: the coarse cell's Coons surface cut
       // into exact pieces, as a mesh cell is.
-      CoonsCell cell(south, north, west, east);
+      CoonsCell cell(RunSide(mesh, kAxisI, js[b], is[a], is[a + 1]), RunSide(mesh, kAxisI, js[b + 1], is[a], is[a + 1]),
+                     RunSide(mesh, kAxisJ, is[a], js[b], js[b + 1]), RunSide(mesh, kAxisJ, is[a + 1], js[b], js[b + 1]));
       CellSubPatches(cell, cell.CutsU(), cell.CutsV(), [&](const SubPatch& s) { out.push_back(s); });
     }
   return out;
@@ -343,6 +369,11 @@ double BoundRasterWork(std::vector<SubPatch>* patches, const cairo_matrix_t& toD
   std::unordered_map<Cubic, double, CubicKey, CubicSame> factors;
   double smallest = 1;
   for (const SubPatch& s : *patches) {
+    // Most patches are small: their spans (never shorter than their lengths)
+    // tell so without a square root.
+    double u = std::max(PolygonSpan(s.south.p, 4, toDevice), PolygonSpan(s.north.p, 4, toDevice));
+    double v = std::max(PolygonSpan(s.west.p, 4, toDevice), PolygonSpan(s.east.p, 4, toDevice));
+    if ((u + 1) * (v + 1) <= kDegenerateShare * kSmallArea) continue;
     double work = RasterWork(s, toDevice);
     if (work <= kDegenerateShare * kSmallArea) continue;
     if (work <= kDegenerateShare * (SurfaceArea(s, toDevice) + kSmallArea)) continue;
