@@ -7,7 +7,9 @@
 //
 // Meshes are drawn cell by cell as exact Coons sub-patches (render_patches.h)
 // through one cairo mesh pattern per mesh, so cells that share a side share it
-// bit for bit and no seam can open between them. The pattern fills the mesh's
+// bit for bit and no seam can open between them. A picture (not a PDF) of a
+// mesh whose cells are far below a pixel, or whose handles fold its patches,
+// is drawn with patches chosen for its pixels instead (render_raster.h). The pattern fills the mesh's
 // outline (MeshOutline), antialiased like any filled shape: a folded mesh,
 // whose surface reaches past its border, shows only what lies inside the
 // border, in the picture, the PDF and the exported SVG alike.
