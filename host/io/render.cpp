@@ -24,6 +24,14 @@ void AddMeshBounds(const Mesh& mesh, Box* box) {
     const auto& lines = axis == kAxisI ? mesh.rows : mesh.columns;
     for (size_t line = 0; line < lines.size(); ++line)
       for (size_t piece = 0; piece < lines[line].size(); ++piece) {
+        const Piece& p = lines[line][piece];
+        if (p.points.empty()) {
+          // Most pieces are a single cubic: read it in place.
+          AddCubicBounds(Cubic{{mesh.vertices[mesh.PieceStart(Axis(axis), int(line), int(piece))].at, p.out, p.in,
+                                mesh.vertices[mesh.PieceEnd(Axis(axis), int(line), int(piece))].at}},
+                         box);
+          continue;
+        }
         std::vector<Pt> c = mesh.PieceControls(Axis(axis), int(line), int(piece));
         for (size_t k = 0; k + 3 < c.size(); k += 3) AddCubicBounds(Cubic{{c[k], c[k + 1], c[k + 2], c[k + 3]}}, box);
       }

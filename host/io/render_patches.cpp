@@ -41,6 +41,11 @@ int DerivativeRoots(double p0, double p1, double p2, double p3, double t[2]) {
 }  // namespace
 
 void AddCubicBounds(const Cubic& c, Box* box) {
+  // A cubic lies within its controls' hull: when they are all inside the box
+  // already, so is the curve (most pieces of a mesh, measured in walk order).
+  bool inside = true;
+  for (const Pt& p : c.p) inside = inside && p.x >= box->x0 && p.x <= box->x1 && p.y >= box->y0 && p.y <= box->y1;
+  if (inside) return;
   box->Add(c.p[0]);
   box->Add(c.p[3]);
   double t[2];
