@@ -312,20 +312,21 @@ double RasterSamples(const DeviceSides& d, double t) {
 
 constexpr double kSmallestFactor = 1e-6;  // below it a side is as good as straight
 
-// The largest factor t (within a sixteenth of itself) at which the patch's sides, all drawn by
+// The largest factor t (within an eighth of itself) at which the patch's sides, all drawn by
 // t, cost the rasteriser no more samples than the straight-sided patch.
 double StraighteningFactor(const SubPatch& s, const cairo_matrix_t& m) {
   const DeviceSides d = OnDevice(s, m);
-  const double budget = RasterSamples(d, 0);
-  if (RasterSamples(d, 1) <= budget) return 1;
-  // Handles far out need factors far below 1: quarter the factor until it
-  // fits, then halve the last interval a few times.
-  double lo = 0.25, hi = 1;
+  const double budget = RasterSamples(d, 0), full = RasterSamples(d, 1);
+  if (full <= budget) return 1;
+  // Far out the steps grow with the handles, so the samples with t squared:
+  // start there, halve until it fits, then halve the interval above a few
+  // times.
+  double lo = std::min(0.5, std::sqrt(budget / full)), hi = 1;
   while (RasterSamples(d, lo) > budget) {
-    hi = lo, lo *= 0.25;
+    hi = lo, lo *= 0.5;
     if (lo < kSmallestFactor) return 0;
   }
-  for (int step = 0; step < 4; ++step) {
+  for (int step = 0; step < 3; ++step) {
     double mid = 0.5 * (lo + hi);
     (RasterSamples(d, mid) <= budget ? lo : hi) = mid;
   }
