@@ -274,4 +274,18 @@ TEST(RasterWork, OnlyDegeneratePatchesAreDrawnIn) {
   EXPECT_LE(changed, 9 + 12);
 }
 
+// A PDF keeps the mesh as it is, whatever its page size: its viewer draws
+// the mesh shadings at its own resolution. So the file does not shrink with
+// the page, as it would if its cells were resampled for the page's pixels.
+TEST(RasterPicture, PdfPagesKeepEveryPatch) {
+  mkh::Document doc;
+  mkh::Mesh& mesh = doc.Append(nullptr, mkh::kMesh)->mesh;
+  BentMesh(&mesh, 120, 120, [](int i, int j) { return Smooth(i, j, 120); });
+  std::string small, large, error;
+  ASSERT_TRUE(mkh::RenderPdf(doc, {60, 0, false, {}}, {}, &small, &error)) << error;
+  ASSERT_TRUE(mkh::RenderPdf(doc, {1200, 0, false, {}}, {}, &large, &error)) << error;
+  EXPECT_GT(double(small.size()), 0.9 * double(large.size()));
+  EXPECT_GT(small.size(), size_t(120 * 120 * 8));  // far more than a page of a few coarse cells
+}
+
 }  // namespace
