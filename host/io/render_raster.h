@@ -27,8 +27,9 @@
 //    as long as the picture, so each patch costs as much as painting the
 //    whole picture many times over, for a few pixels of area. Such a patch
 //    is found by comparing its cost with its area (BoundRasterWork), and
-//    its sides are drawn towards their chords until it costs about what a
-//    regular patch over its corners would.
+//    its sides are drawn towards their chords until it costs about what the
+//    straight-sided patch over its corners would. The mesh's outline is
+//    still its true one, so the picture shows what the exported SVG does.
 //
 // Regular meshes, whose cells are a few pixels or more and whose patches
 // cost about their area, are drawn exactly as they are. A PDF is never
@@ -77,11 +78,12 @@ std::vector<SubPatch> PicturePatches(const Mesh& mesh, const cairo_matrix_t& toD
 
 // Bounds the rasteriser's work patch by patch: a patch whose cost is more
 // than kDegenerateShare times its area (see render_raster.cpp) has its sides
-// drawn towards their chords until it costs at most what a regular patch
-// over its corners does; a side shared by two patches is drawn by the
-// smaller of their two factors, so neighbours still share it bit for bit and
-// no seam opens. Returns the smallest factor used (1 when nothing changed,
-// 0 for a straight side).
+// drawn towards their chords until the rasteriser would walk it in no more
+// steps than the straight-sided patch over its corners; a side shared by two
+// patches is drawn by the smaller of their two factors, so neighbours still
+// share it bit for bit and no seam opens. Every other patch is left as it
+// is. Returns the smallest factor used (1 when nothing changed, 0 for a
+// straight side).
 double BoundRasterWork(std::vector<SubPatch>* patches, const cairo_matrix_t& toDevice);
 
 // The rasteriser's work for a patch as this file counts it: (length of its
