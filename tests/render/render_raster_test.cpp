@@ -42,6 +42,14 @@ MkColor Smooth(int i, int j, int n) {
                        float(0.5 + 0.4 * std::sin(4 * x + 5 * y)));
 }
 
+// The patch whose (u0, v0) corner is at `corner`; patches are found by place,
+// not by their order in the list (the order is the drawing's).
+const mkh::SubPatch* PatchAt(const std::vector<mkh::SubPatch>& patches, Pt corner) {
+  for (const mkh::SubPatch& s : patches)
+    if (s.south.p[0] == corner) return &s;
+  return nullptr;
+}
+
 bool IsBackground(const Pixel& p) { return p.r == 255 && p.g == 255 && p.b == 255; }
 
 struct FineCase {
@@ -156,38 +164,48 @@ TEST(ResampledPatches, CornersAreTheKeptNodesAndSingleCellsStayExact) {
   const std::vector<mkh::SubPatch> patches = mkh::ResampledPatches(mesh, grid);
   ASSERT_EQ(patches.size(), 6u);
   const std::vector<mkh::SubPatch> exact = mkh::MeshSubPatches(mesh);
+  auto node = [&](int i, int j) -> const mkh::Vertex& { return mesh.vertices[mesh.Node(i, j)]; };
+  auto same = [](const mkh::Cubic& a, const mkh::Cubic& b) {
+    for (int k = 0; k < 4; ++k)
+      if (a.p[k] != b.p[k]) return false;
+    return true;
+  };
   for (size_t b = 0; b + 1 < grid.jLines.size(); ++b)
     for (size_t a = 0; a + 1 < grid.iLines.size(); ++a) {
-      const mkh::SubPatch& s = patches[b * 3 + a];
       const int i0 = grid.iLines[a], i1 = grid.iLines[a + 1], j0 = grid.jLines[b], j1 = grid.jLines[b + 1];
-      const mkh::Vertex &v00 = mesh.vertices[mesh.Node(i0, j0)], &v11 = mesh.vertices[mesh.Node(i1, j1)];
-      EXPECT_PT_NEAR(s.south.p[0], v00.at, 0);
-      EXPECT_PT_NEAR(s.north.p[3], v11.at, 0);
-      const mkh::Vertex &v10 = mesh.vertices[mesh.Node(i1, j0)], &v01 = mesh.vertices[mesh.Node(i0, j1)];
-      EXPECT_EQ(s.c00.r, mkh::ToRgb(v00.color).r);
-      EXPECT_EQ(s.c10.g, mkh::ToRgb(v10.color).g);
-      EXPECT_EQ(s.c01.b, mkh::ToRgb(v01.color).b);
-      EXPECT_EQ(s.c11.g, mkh::ToRgb(v11.color).g);
+      const mkh::SubPatch* found = PatchAt(patches, node(i0, j0).at);
+      ASSERT_NE(found, nullptr) << a << "," << b;
+      const mkh::SubPatch& s = *found;
+      EXPECT_PT_NEAR(s.north.p[3], node(i1, j1).at, 0);
+      EXPECT_EQ(s.c00.r, mkh::ToRgb(node(i0, j0).color).r);
+      EXPECT_EQ(s.c10.g, mkh::ToRgb(node(i1, j0).color).g);
+      EXPECT_EQ(s.c01.b, mkh::ToRgb(node(i0, j1).color).b);
+      EXPECT_EQ(s.c11.g, mkh::ToRgb(node(i1, j1).color).g);
       // The sides meet: each starts where its neighbours do.
       EXPECT_PT_NEAR(s.west.p[3], s.north.p[0], 0);
       EXPECT_PT_NEAR(s.east.p[0], s.south.p[3], 0);
       if (i1 - i0 == 1 && j1 - j0 == 1) {
-        const mkh::SubPatch& cell = exact[size_t(j0) * 6 + i0];
-        for (int k = 0; k < 4; ++k) {
-          EXPECT_PT_NEAR(s.south.p[k], cell.south.p[k], 0);
-          EXPECT_PT_NEAR(s.east.p[k], cell.east.p[k], 0);
-        }
+        const mkh::SubPatch* cell = PatchAt(exact, node(i0, j0).at);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_TRUE(same(s.south, cell->south) && same(s.north, cell->north) && same(s.west, cell->west) &&
+                    same(s.east, cell->east));
+      }
+      // Neighbours share their common side bit for bit.
+      if (a + 2 < grid.iLines.size()) {
+        const mkh::SubPatch* right = PatchAt(patches, node(i1, j0).at);
+        ASSERT_NE(right, nullptr);
+        EXPECT_TRUE(same(s.east, right->west));
+      }
+      if (b + 2 < grid.jLines.size()) {
+        const mkh::SubPatch* above = PatchAt(patches, node(i0, j1).at);
+        ASSERT_NE(above, nullptr);
+        EXPECT_TRUE(same(s.north, above->south));
       }
     }
-  // Neighbours share their common side bit for bit.
-  for (size_t b = 0; b < 2; ++b)
-    for (size_t a = 0; a < 2; ++a)
-      for (int k = 0; k < 4; ++k) EXPECT_PT_NEAR(patches[b * 3 + a].east.p[k], patches[b * 3 + a + 1].west.p[k], 0);
-  for (size_t a = 0; a < 3; ++a)
-    for (int k = 0; k < 4; ++k) EXPECT_PT_NEAR(patches[a].north.p[k], patches[3 + a].south.p[k], 0);
   // A fitted side passes through the mesh line at one third of its run.
-  const mkh::SubPatch& wide = patches[0];  // columns 0..3 at row line 0
-  EXPECT_PT_NEAR(mkh::CubicPoint(wide.south, 1.0 / 3), mkh::CubicPoint(exact[1].south, 0), 1e-9);
+  const mkh::SubPatch* wide = PatchAt(patches, node(0, 0).at);  // columns 0..3 at row line 0
+  ASSERT_NE(wide, nullptr);
+  EXPECT_PT_NEAR(mkh::CubicPoint(wide->south, 1.0 / 3), node(1, 0).at, 1e-9);
 }
 
 struct ExactCase {
@@ -241,10 +259,16 @@ TEST(RasterWork, OnlyDegeneratePatchesAreDrawnIn) {
       if (a.p[k] != b.p[k]) return false;
     return true;
   };
+  // Patches keep their places in the list: find each cell's by its corner.
+  std::vector<size_t> at(400);
+  for (size_t k = 0; k < before.size(); ++k)
+    for (int j = 0; j < 20; ++j)
+      for (int i = 0; i < 20; ++i)
+        if (before[k].south.p[0] == mesh.vertices[mesh.Node(i, j)].at) at[size_t(j) * 20 + i] = k;
   int changed = 0;
   for (int j = 0; j < 20; ++j)
     for (int i = 0; i < 20; ++i) {
-      const size_t k = size_t(j) * 20 + i;
+      const size_t k = at[size_t(j) * 20 + i];
       const mkh::SubPatch &was = before[k], &is = after[k];
       const bool touches = inBlock(i, j) || inBlock(i - 1, j) || inBlock(i + 1, j) || inBlock(i, j - 1) ||
                            inBlock(i, j + 1);
@@ -265,10 +289,10 @@ TEST(RasterWork, OnlyDegeneratePatchesAreDrawnIn) {
       changed += kept ? 0 : 1;
       // Neighbours still share their sides bit for bit.
       if (i + 1 < 20) {
-        EXPECT_TRUE(same(is.east, after[k + 1].west));
+        EXPECT_TRUE(same(is.east, after[at[size_t(j) * 20 + i + 1]].west));
       }
       if (j + 1 < 20) {
-        EXPECT_TRUE(same(is.north, after[k + 20].south));
+        EXPECT_TRUE(same(is.north, after[at[size_t(j + 1) * 20 + i]].south));
       }
     }
   EXPECT_LE(changed, 9 + 12);
