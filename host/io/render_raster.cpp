@@ -157,9 +157,12 @@ std::vector<SubPatch> ResampledPatches(const Mesh& mesh, const CoarseGrid& grid)
     for (size_t a = 0; a < ni; ++a) across[b * ni + a] = RunCubic(mesh, kAxisI, js[b], is[a], is[a + 1]);
   for (size_t a = 0; a <= ni; ++a)
     for (size_t b = 0; b < nj; ++b) along[a * nj + b] = RunCubic(mesh, kAxisJ, is[a], js[b], js[b + 1]);
-  std::vector<SubPatch> out;
+  // In the order MeshSubPatches draws them (the top cell row first, a cut
+  // cell from its north side down), so that where patches overlap the same
+  // one shows as in the exact picture.
+  std::vector<SubPatch> out, cellPatches;
   out.reserve(ni * nj);
-  for (size_t b = 0; b < nj; ++b)
+  for (size_t b = nj; b-- > 0;)
     for (size_t a = 0; a < ni; ++a) {
       const PlainRun &south = across[b * ni + a], &north = across[(b + 1) * ni + a];
       const PlainRun &west = along[a * nj + b], &east = along[(a + 1) * nj + b];
@@ -174,7 +177,12 @@ std::vector<SubPatch> ResampledPatches(const Mesh& mesh, const CoarseGrid& grid)
       // into exact pieces, as a mesh cell is.
       CoonsCell cell(RunSide(mesh, kAxisI, js[b], is[a], is[a + 1]), RunSide(mesh, kAxisI, js[b + 1], is[a], is[a + 1]),
                      RunSide(mesh, kAxisJ, is[a], js[b], js[b + 1]), RunSide(mesh, kAxisJ, is[a + 1], js[b], js[b + 1]));
-      CellSubPatches(cell, cell.CutsU(), cell.CutsV(), [&](const SubPatch& s) { out.push_back(s); });
+      const std::vector<double> us = cell.CutsU();
+      cellPatches.clear();
+      CellSubPatches(cell, us, cell.CutsV(), [&](const SubPatch& s) { cellPatches.push_back(s); });
+      const size_t perRow = us.size() - 1;
+      for (size_t row = cellPatches.size() / perRow; row-- > 0;)
+        out.insert(out.end(), cellPatches.begin() + row * perRow, cellPatches.begin() + (row + 1) * perRow);
     }
   return out;
 }
