@@ -9,6 +9,17 @@
 // and the object is rewound until nothing is left. The writer's own key order
 // makes one pass enough; files in sorted key order take two or three.
 //
+// A large file is not held whole while its model is built: at the start of
+// each art object, node row and line of pieces the reader hands the text
+// before it back to the caller (TextPages), which frees those pages, so that
+// the text and the model grow and shrink against each other. Nothing before
+// that point is read again unless an object is rewound or something is
+// refused; an object that has put a key off in its current pass will be
+// rewound, so it holds its text until that pass ends. When the reader has
+// to go back over text it gave away after all, it stops and the caller reads
+// the whole text again, keeping it (a refusal then names its place as it
+// would have).
+//
 // The place of the value being read is kept as a stack of steps and turned
 // into a JSON pointer only when something is refused. A refused text is first
 // checked as plain JSON by a validating parser that builds nothing, so that a
@@ -47,6 +58,9 @@ struct Failure {
   std::string where, what;
   bool syntax = false;
 };
+
+// The reader must go back over text it has handed back.
+struct Again {};
 
 // --- the place -------------------------------------------------------------------
 
@@ -101,14 +115,53 @@ class At {
 
 class Reader {
  public:
-  Reader(Document* doc, uint64_t budget) : doc_(doc), budget_(budget) {}
+  Reader(Document* doc, uint64_t budget, TextPages* pages, const char* text)
+      : doc_(doc), budget_(budget), pages_(pages), nextRelease_(pages ? text + pages->Step() : nullptr) {}
 
   void ReadTop(od::document& top);
+  // Whether some of the text has been handed back.
+  bool Released() const { return released_; }
 
  private:
   // Whether the parser can still rewind: after an error in the text itself
-  // it has given up.
-  bool Alive() { return top_ && top_->is_alive(); }
+  // it has given up, and text that was handed back is gone.
+  bool Alive() { return top_ && top_->is_alive() && !released_; }
+
+  // An object that puts a key off in a pass is rewound after it, so for the
+  // rest of the pass no text may be handed back. One Hold per pass.
+  class Hold {
+   public:
+    explicit Hold(Reader* r) : r_(r) {}
+    ~Hold() {
+      if (on_) --r_->holds_;
+    }
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+    void Take() {
+      if (!on_) ++r_->holds_, on_ = true;
+    }
+
+   private:
+    Reader* r_;
+    bool on_ = false;
+  };
+  // Back to the start of an object for its next pass; `start` is where its
+  // text begins.
+  void Rewind(od::object& o, const char* start) {
+    if (start < releasedTo_) throw Again{};
+    if (o.reset().error()) Syntax();
+  }
+  // v is about to be read, and nothing before it will be: the text before it
+  // goes back, a step at a time.
+  void ReleaseBefore(od::value& v) {
+    if (!pages_ || holds_) return;
+    const char* at = v.raw_json_token().data();
+    if (at < nextRelease_) return;
+    pages_->Release(at);
+    released_ = true;
+    releasedTo_ = at;
+    nextRelease_ = at + pages_->Step();
+  }
 
   // What a key does in one pass over its object.
   enum Outcome { kRead, kWait };
@@ -264,6 +317,11 @@ class Reader {
   Place place_;
   uint64_t budget_, used_ = 0;
   od::document* top_ = nullptr;
+  TextPages* pages_;
+  const char* nextRelease_;
+  const char* releasedTo_ = nullptr;  // the text before it may be gone
+  int holds_ = 0;
+  bool released_ = false;
 };
 
 // --- colours -----------------------------------------------------------------------
@@ -423,8 +481,10 @@ void Reader::ReadTop(od::document& top) {
   enum : unsigned { kFormatKey = 1, kVersionKey = 2, kArtKey = 4 };
   unsigned seen = 0, done = 0;
   for (int pass = 1;; ++pass) {
+    if (pass > 1 && released_) throw Again{};  // the document starts the text
     if (pass > 1 && o.reset().error()) Syntax();
     bool waiting = false, progress = false;
+    Hold hold(this);
     Fields(o, [&](string_view key, od::value v) {
       if (key == "format") {
         if (pass == 1) Once(&seen, kFormatKey, "format");
@@ -455,6 +515,7 @@ void Reader::ReadTop(od::document& top) {
         // Nothing is read from a file that is not ours.
         if ((done & (kFormatKey | kVersionKey)) != (kFormatKey | kVersionKey)) {
           waiting = true;
+          hold.Take();
           return;
         }
         At at(place_, "art");
@@ -486,6 +547,7 @@ void Reader::ReadList(od::value v, Art* parent, int depth) {
   for (auto e : a) {
     od::value x = Get(std::move(e));
     At at(place_, k++);
+    ReleaseBefore(x);
     ReadArt(x, parent, depth);
   }
 }
@@ -551,6 +613,7 @@ unsigned KnownKeys(int type) {
 }
 
 void Reader::ReadArt(od::value v, Art* parent, int depth) {
+  const char* start = v.raw_json_token().data();
   od::object o = Object(v);
   Charge(kArtCost);
   Art* art = nullptr;
@@ -558,8 +621,9 @@ void Reader::ReadArt(od::value v, Art* parent, int depth) {
   bool selected = false;
   size_t typeField = 0;
   for (int pass = 1;; ++pass) {
-    if (pass > 1 && o.reset().error()) Syntax();
+    if (pass > 1) Rewind(o, start);
     bool waiting = false, progress = false;
+    Hold hold(this);
     size_t field = 0;
     Fields(o, [&](string_view key, od::value x) {
       size_t index = field++;
@@ -580,6 +644,7 @@ void Reader::ReadArt(od::value v, Art* parent, int depth) {
       }
       if (!art) {
         waiting = true;
+        hold.Take();
         return;
       }
       if (!known || !(KnownKeys(art->type) & known->bit)) {
@@ -597,6 +662,7 @@ void Reader::ReadArt(od::value v, Art* parent, int depth) {
         selected = Bool(x);
       } else if (ReadArtKey(key, x, art, depth, &done) == kWait) {
         waiting = true;
+        hold.Take();
         return;
       }
       done |= known->bit, progress = true;
@@ -625,6 +691,7 @@ Reader::Outcome Reader::ReadArtKey(string_view key, od::value v, Art* art, int d
         for (auto e : a) {
           od::value x = Get(std::move(e));
           At in(place_, k++);
+          ReleaseBefore(x);
           Charge(kPathAnchorCost);
           art->path.anchors.emplace_back();
           ReadPathAnchor(x, &art->path.anchors.back());
@@ -711,6 +778,7 @@ Reader::Outcome Reader::ReadMeshKey(string_view key, od::value v, Art* art, unsi
       return "expected " + std::to_string(J + 1) + " rows of " + std::to_string(I + 1) + " nodes";
     };
     FixedList(v, size_t(J) + 1, expected, [&](size_t j, od::value row) {
+      ReleaseBefore(row);
       FixedList(row, size_t(I) + 1, expected, [&](size_t i, od::value node) {
         ReadNode(node, &m, m.nodes[j * size_t(I + 1) + i]);
       });
@@ -728,8 +796,10 @@ Reader::Outcome Reader::ReadMeshKey(string_view key, od::value v, Art* art, unsi
   auto& lines = rows ? m.rows : m.columns;
   lines.clear();
   lines.resize(outer);
-  for (auto& line : lines) line.resize(inner);
+  // Each line's pieces are made as it is read, while the text before it goes.
   FixedList(v, outer, expected, [&](size_t line, od::value list) {
+    ReleaseBefore(list);
+    lines[line].resize(inner);
     FixedList(list, inner, expected, [&](size_t k, od::value piece) { ReadPiece(piece, &m, &lines[line][k]); });
   });
   return kRead;
@@ -1088,32 +1158,42 @@ std::string CheckSyntax(string_view text) {
 
 }  // namespace
 
-std::string ReadDocumentText(const char* text, size_t size, size_t capacity, Document* read, uint64_t budget) {
+std::string ReadDocumentText(const char* text, size_t size, size_t capacity, Document* read, uint64_t budget,
+                             TextPages* pages, bool* again) {
   string_view whole(text, size);
   // A byte order mark is allowed before the text, as the syntax check allows it.
   string_view body = whole.substr(0, 3) == "\xEF\xBB\xBF" ? whole.substr(3) : whole;
   simdjson::padded_string copy;
   simdjson::padded_string_view view(body.data(), body.size(), capacity - size_t(body.data() - text));
   if (capacity < size + kReadPadding) {
+    // The copy is read, not the text: the caller's pages have nothing to give.
     copy = simdjson::padded_string(body.data(), body.size());
     view = copy;
+    pages = nullptr;
   }
+  if (!again) pages = nullptr;
+  Reader reader(read, budget, pages, view.data());
   try {
     od::parser parser;
     od::document top;
     if (parser.iterate(view).get(top)) throw Failure{"", "not valid JSON", true};
-    Reader reader(read, budget);
     reader.ReadTop(top);
     const char* rest = nullptr;
     if (!top.current_location().get(rest)) throw Failure{"", "not valid JSON", true};  // more after the document
     return "";
+  } catch (const Again&) {
+    return *again = true, "";
   } catch (const Failure& f) {
+    // What is wrong is said after checking the whole text, which is no
+    // longer all there.
+    if (reader.Released()) return *again = true, "";
     std::string syntax = CheckSyntax(whole);
     if (!syntax.empty()) return syntax;
     return (f.where.empty() ? std::string("document") : f.where) + ": " + f.what;
   } catch (const std::bad_alloc&) {
     return "out of memory while reading the document";
   } catch (const std::exception& e) {
+    if (reader.Released()) return *again = true, "";
     std::string syntax = CheckSyntax(whole);
     if (!syntax.empty()) return syntax;
     return std::string("cannot read the document: ") + e.what();
