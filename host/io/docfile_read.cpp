@@ -12,13 +12,16 @@
 // A large file is not held whole while its model is built: at the start of
 // each art object, node row and line of pieces the reader hands the text
 // before it back to the caller (TextPages), which frees those pages, so that
-// the text and the model grow and shrink against each other. Nothing before
-// that point is read again unless an object is rewound or something is
-// refused; an object that has put a key off in its current pass will be
-// rewound, so it holds its text until that pass ends. When the reader has
-// to go back over text it gave away after all, it stops and the caller reads
-// the whole text again, keeping it (a refusal then names its place as it
-// would have).
+// the text shrinks as the model grows. Nothing before that point is read
+// again unless an object is rewound or something is refused. An object that
+// has put a key off in its current pass will be rewound, so it holds its text
+// until that pass ends; to put off as little as possible, such a reading
+// takes a mesh's grids in the order they come and notes its sizes even
+// before its "type" (files with sorted keys start a mesh with "columns" and
+// end it with "type"). When the reader would have to go back over text it gave
+// away, or refuses something, it stops, and the caller reads the whole text
+// again, keeping it and in the usual order, which names the place of a
+// refusal as always.
 //
 // The place of the value being read is kept as a stack of steps and turned
 // into a JSON pointer only when something is refused. A refused text is first
@@ -116,11 +119,10 @@ class At {
 class Reader {
  public:
   Reader(Document* doc, uint64_t budget, TextPages* pages, const char* text)
-      : doc_(doc), budget_(budget), pages_(pages), nextRelease_(pages ? text + pages->Step() : nullptr) {}
+      : doc_(doc), budget_(budget), pages_(pages), nextRelease_(pages ? text + pages->Step() : nullptr),
+        inPlace_(pages != nullptr) {}
 
   void ReadTop(od::document& top);
-  // Whether some of the text has been handed back.
-  bool Released() const { return released_; }
 
  private:
   // Whether the parser can still rewind: after an error in the text itself
@@ -319,6 +321,9 @@ class Reader {
   od::document* top_ = nullptr;
   TextPages* pages_;
   const char* nextRelease_;
+  // Whether each grid of a mesh is read where it stands in the text (see
+  // ReadMeshKey).
+  bool inPlace_;
   const char* releasedTo_ = nullptr;  // the text before it may be gone
   int holds_ = 0;
   bool released_ = false;
@@ -581,6 +586,10 @@ enum ArtKey : unsigned {
   kAlphaKey = 1u << 15,
   kMatrixKey = 1u << 16,
   kPixelsKey = 1u << 17,
+  // Not keys: a mesh's iSize and jSize were found before its "type"; its
+  // columns were read before its rows.
+  kSizesAheadBit = 1u << 30,
+  kColumnsFirstBit = 1u << 31,
 };
 
 struct KeyBit {
@@ -620,6 +629,10 @@ void Reader::ReadArt(od::value v, Art* parent, int depth) {
   unsigned seen = 0, done = 0;
   bool selected = false;
   size_t typeField = 0;
+  // A mesh's sizes given before its type (as in files with sorted keys, where
+  // "columns" comes first and "type" last) are noted on the first pass, so
+  // that the next pass can read every grid where it stands.
+  int64_t sizesAhead[2] = {0, 0};  // only read in place
   for (int pass = 1;; ++pass) {
     if (pass > 1) Rewind(o, start);
     bool waiting = false, progress = false;
@@ -640,9 +653,20 @@ void Reader::ReadArt(od::value v, Art* parent, int depth) {
         art = doc_->Append(parent, type);
         done |= kTypeKey, progress = true;
         typeField = index;
+        if (type == kMesh && sizesAhead[0] && sizesAhead[1]) {
+          art->mesh.iSize = int(sizesAhead[0]);
+          art->mesh.jSize = int(sizesAhead[1]);
+          done |= kSizesAheadBit;
+        }
         return;
       }
       if (!art) {
+        // Only noted: the size is read, and refused if need be, in its turn.
+        od::json_type t;
+        int64_t n;
+        if (inPlace_ && known && (known->bit == kISizeKey || known->bit == kJSizeKey) && !x.type().get(t) &&
+            t == od::json_type::number && !x.get_int64().get(n) && n >= 1 && n <= kMaxGridSide)
+          sizesAhead[known->bit == kISizeKey ? 0 : 1] = n;
         waiting = true;
         hold.Take();
         return;
@@ -729,6 +753,9 @@ void Reader::FinishArt(Art* art, unsigned done, bool selected) {
       m.segments.reserve(m.segments.size() + size_t(m.iSize) * size_t(m.jSize + 1) +
                          size_t(m.jSize) * size_t(m.iSize + 1) + (m.vertices.size() - m.nodes.size()));
       m.Reindex();
+      // The non-node vertices of the columns were made before those of the
+      // rows: renumbered, the records come in walk order, as from any file.
+      if ((done & kColumnsFirstBit) && m.vertices.size() > m.nodes.size() + 1) m.Reclaim();
       std::string wrong = m.Validate();
       if (!wrong.empty()) Fail("inconsistent mesh: " + wrong);
       break;
@@ -766,14 +793,19 @@ Reader::Outcome Reader::ReadMeshKey(string_view key, od::value v, Art* art, unsi
     (i ? m.iSize : m.jSize) = int(Integer(v, 1, kMaxGridSide));
     return kRead;
   }
-  // The grids are read nodes, rows, columns, so that vertex ids come in that
-  // order whatever the order of the keys.
-  const bool sized = (*done & (kISizeKey | kJSizeKey)) == (kISizeKey | kJSizeKey);
+  // The grids are read in the order nodes, rows, columns, which decides the
+  // place a refusal names when several grids are wrong (a wrong size, say).
+  // Read in place, each grid is read where it stands, so that no pass has to
+  // come back for one and its text can go as it is read; a refusal is then
+  // named by reading again in the usual order (ReadDocumentText). Either way
+  // the node records are made before any grid is read, so that nodes have the
+  // first ids, and the other vertices get theirs as their pieces are read.
+  const bool sized = (*done & (kISizeKey | kJSizeKey)) == (kISizeKey | kJSizeKey) || (*done & kSizesAheadBit);
+  if (!sized) return kWait;
   const int I = m.iSize, J = m.jSize;
   if (key == "nodes") {
-    if (!sized) return kWait;
     At at(place_, "nodes");
-    StartGrid(&m);
+    if (m.nodes.empty()) StartGrid(&m);
     auto expected = [&] {
       return "expected " + std::to_string(J + 1) + " rows of " + std::to_string(I + 1) + " nodes";
     };
@@ -786,8 +818,10 @@ Reader::Outcome Reader::ReadMeshKey(string_view key, od::value v, Art* art, unsi
     return kRead;
   }
   const bool rows = key == "rows";
-  if (!(*done & (rows ? kNodesKey : kRowsKey))) return kWait;
+  if (!inPlace_ && !(*done & (rows ? kNodesKey : kRowsKey))) return kWait;
   At at(place_, rows ? "rows" : "columns");
+  if (m.nodes.empty()) StartGrid(&m);
+  if (!rows && !(*done & kRowsKey)) *done |= kColumnsFirstBit;
   const size_t outer = rows ? size_t(J) + 1 : size_t(I) + 1, inner = rows ? size_t(I) : size_t(J);
   auto expected = [&] {
     return "expected " + std::to_string(outer) + (rows ? " rows of " : " columns of ") + std::to_string(inner) +
@@ -1184,16 +1218,16 @@ std::string ReadDocumentText(const char* text, size_t size, size_t capacity, Doc
   } catch (const Again&) {
     return *again = true, "";
   } catch (const Failure& f) {
-    // What is wrong is said after checking the whole text, which is no
-    // longer all there.
-    if (reader.Released()) return *again = true, "";
+    // A refusal names the place the usual order of reading finds, after
+    // checking the whole text, which may no longer be all there.
+    if (pages) return *again = true, "";
     std::string syntax = CheckSyntax(whole);
     if (!syntax.empty()) return syntax;
     return (f.where.empty() ? std::string("document") : f.where) + ": " + f.what;
   } catch (const std::bad_alloc&) {
     return "out of memory while reading the document";
   } catch (const std::exception& e) {
-    if (reader.Released()) return *again = true, "";
+    if (pages) return *again = true, "";
     std::string syntax = CheckSyntax(whole);
     if (!syntax.empty()) return syntax;
     return std::string("cannot read the document: ") + e.what();

@@ -34,11 +34,11 @@ class TextPages {
 // where it is, otherwise it is copied first. `budget` is the memory the model
 // may take (kLoadBudgetBytes unless a test asks for less).
 //
-// With `pages`, finished parts of the text are handed to it. When the text
-// turns out to need them again (a refusal, which is reported after checking
-// the whole text, or an object whose keys come in an order that needs a pass
-// over what was released) the reading stops with *again set: the caller puts
-// the text back and reads it again without `pages`, which gives the answer.
+// With `pages` (and `again`), finished parts of the text are handed to it as
+// the reading goes. A refusal, or an object that would need a pass over text
+// already handed back, stops the reading with *again set and "": the caller
+// puts the text back and reads it again without `pages`, which gives the
+// answer and names the place of a refusal.
 std::string ReadDocumentText(const char* text, size_t size, size_t capacity, Document* read,
                              uint64_t budget = kLoadBudgetBytes, TextPages* pages = nullptr,
                              bool* again = nullptr);

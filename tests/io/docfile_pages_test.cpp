@@ -44,9 +44,21 @@ class Overwriting : public mkh::docfile::TextPages {
 
 struct Read {
   std::string error, written;  // the refusal, or the document written back
+  std::string walks;           // the vertex ids of each mesh in walk order
   bool again = false;
   int releases = 0;
 };
+
+std::string Walks(mkh::Document& doc) {
+  std::string ids;
+  for (mkh::Art* art : doc.All()) {
+    if (art->type != mkh::kMesh) continue;
+    for (mkh::VertexId v = art->mesh.FirstVertex(); v != mkh::kNoVertex; v = art->mesh.NextVertex(v))
+      ids += std::to_string(v) + " ";
+    ids += "| ";
+  }
+  return ids;
+}
 
 Read GivingBack(const std::string& text) {
   std::string buffer = text;
@@ -56,7 +68,7 @@ Read GivingBack(const std::string& text) {
   Read r;
   r.error = mkh::docfile::ReadDocumentText(buffer.data(), buffer.size(), buffer.capacity() + 1, &doc,
                                            mkh::docfile::kLoadBudgetBytes, &pages, &r.again);
-  if (r.error.empty() && !r.again) r.written = mkh::DocumentToJson(doc);
+  if (r.error.empty() && !r.again) r.written = mkh::DocumentToJson(doc), r.walks = Walks(doc);
   r.releases = pages.calls;
   return r;
 }
@@ -66,6 +78,7 @@ Read Whole(const std::string& text) {
   Read r;
   if (!mkh::ParseDocument(text, &doc, &r.error)) return r;
   r.written = mkh::DocumentToJson(doc);
+  r.walks = Walks(doc);
   return r;
 }
 
@@ -109,28 +122,42 @@ std::vector<Form> Forms(const std::string& written) {
   };
 }
 
-TEST(DocFilePages, TextGivenBackIsNeverReadAgain) {
+// The sample document, and a mesh with a vertex on a row and one on a
+// column, whose columns may be read before its rows.
+std::vector<std::string> Documents() {
   mkh::Document sample;
   mkh::BuildSampleDocument(&sample);
-  for (const Form& form : Forms(mkh::DocumentToJson(sample))) {
-    const Read whole = Whole(form.text), given = GivingBack(form.text);
-    if (given.again) {
-      // Only a refusal or keys that need a second pass over the mesh send
-      // the reader back.
-      EXPECT_TRUE(!whole.error.empty() || form.name == std::string("meshes with columns before rows")) << form.name;
-      continue;
-    }
-    EXPECT_EQ(given.error, whole.error) << form.name;
-    EXPECT_EQ(given.written, whole.written) << form.name;
+  mkh::Document crossed;
+  mkh::Art* art = nullptr;
+  crossed.Create(mkh::kMesh, kMkPlaceAboveAll, nullptr, &art);
+  mkh::Mesh& m = art->mesh;
+  m.InitGrid(3, 2);
+  for (mkh::Axis axis : {mkh::kAxisJ, mkh::kAxisI}) {
+    const mkh::SegRef s{m.PieceOf(axis, 1, 1).segments[0], false};
+    EXPECT_EQ(m.InsertKnots(s, 0, 1), kMkNoErr);
+    EXPECT_EQ(m.KnotToVertex(s, 0), kMkNoErr);
   }
-  // The file as the writer writes it is read in one go, its text given back
-  // as it goes.
-  const Read written = GivingBack(mkh::DocumentToJson(sample));
-  EXPECT_FALSE(written.again);
-  EXPECT_GT(written.releases, 3);
-  // Columns before rows: the mesh is read again once its rows are there, so
-  // nothing can be given back for good.
-  EXPECT_TRUE(GivingBack(Forms(mkh::DocumentToJson(sample))[2].text).again);
+  return {mkh::DocumentToJson(sample), mkh::DocumentToJson(crossed)};
+}
+
+// Every form that loads is read in one go, its text given back as it goes,
+// into the document the whole text gives; a refusal sends the caller back to
+// the whole text, which names the place.
+TEST(DocFilePages, TextGivenBackIsNeverReadAgain) {
+  for (const std::string& text : Documents())
+    for (const Form& form : Forms(text)) {
+      const Read whole = Whole(form.text), given = GivingBack(form.text);
+      if (!whole.error.empty()) {
+        EXPECT_TRUE(given.again) << form.name;
+        continue;
+      }
+      EXPECT_FALSE(given.again) << form.name;
+      EXPECT_GT(given.releases, 3) << form.name;
+      EXPECT_EQ(given.error, "") << form.name;
+      EXPECT_EQ(given.written, whole.written) << form.name;
+      // Vertex ids come in walk order, whatever order the grids were read in.
+      EXPECT_EQ(given.walks, whole.walks) << form.name;
+    }
 }
 
 // Through a real file, big enough that its pages go back while it is read:
