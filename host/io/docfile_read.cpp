@@ -31,7 +31,10 @@
 #include "docfile_read.h"
 
 #include <simdjson.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -118,9 +121,11 @@ class At {
 
 class Reader {
  public:
-  Reader(Document* doc, uint64_t budget, TextPages* pages, const char* text)
-      : doc_(doc), budget_(budget), pages_(pages), nextRelease_(pages ? text + pages->Step() : nullptr),
-        inPlace_(pages != nullptr) {}
+  // `index`: the parser's index of the text, whose part before the place
+  // being read is freed with the text's (null: it stays).
+  Reader(Document* doc, uint64_t budget, TextPages* pages, const char* text, const uint32_t* index)
+      : doc_(doc), budget_(budget), pages_(pages), text_(text), nextRelease_(pages ? text + pages->Step() : nullptr),
+        index_(pages ? index : nullptr), inPlace_(pages != nullptr) {}
 
   void ReadTop(od::document& top);
 
@@ -163,6 +168,17 @@ class Reader {
     released_ = true;
     releasedTo_ = at;
     nextRelease_ = at + pages_->Step();
+    if (index_) ReleaseIndex(uint32_t(at - text_));
+  }
+  // The index holds the offset of every token in increasing order and ends
+  // with the text's length, so the tokens before `offset` are found by
+  // walking on from the last call; their whole pages are freed.
+  void ReleaseIndex(uint32_t offset) {
+    while (index_[tokens_] < offset) ++tokens_;
+    const uintptr_t page = uintptr_t(::sysconf(_SC_PAGESIZE));
+    const uintptr_t from = std::max(indexFreed_, (reinterpret_cast<uintptr_t>(index_) + page - 1) / page * page);
+    const uintptr_t to = reinterpret_cast<uintptr_t>(index_ + tokens_) / page * page;
+    if (to > from && ::madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED) == 0) indexFreed_ = to;
   }
 
   // What a key does in one pass over its object.
@@ -304,7 +320,8 @@ class Reader {
   Outcome ReadMeshKey(string_view key, od::value v, Art* art, unsigned* done);
   Outcome ReadRasterKey(string_view key, od::value v, Art* art, unsigned* done);
   void FinishArt(Art* art, unsigned done, bool selected);
-  void StartGrid(Mesh* m);
+  void StartGrid(Mesh* m, bool nodes);
+  void MakeNodeRow(Mesh* m, int j);
   void ReadNode(od::value v, Mesh* m, VertexId node);
   void ReadVertexFlags(string_view key, od::value v, Vertex* out, ExtraKeys* extra, unsigned* seen);
   void ReadSmooth(od::value v, Vertex* out, ExtraKeys* extra);
@@ -320,7 +337,11 @@ class Reader {
   uint64_t budget_, used_ = 0;
   od::document* top_ = nullptr;
   TextPages* pages_;
+  const char* text_;
   const char* nextRelease_;
+  const uint32_t* index_;
+  size_t tokens_ = 0;         // index_[0, tokens_) lies before the place last released
+  uintptr_t indexFreed_ = 0;  // the index's pages are freed up to here
   // Whether each grid of a mesh is read where it stands in the text (see
   // ReadMeshKey).
   bool inPlace_;
@@ -805,12 +826,15 @@ Reader::Outcome Reader::ReadMeshKey(string_view key, od::value v, Art* art, unsi
   const int I = m.iSize, J = m.jSize;
   if (key == "nodes") {
     At at(place_, "nodes");
-    if (m.nodes.empty()) StartGrid(&m);
+    // Read first, the nodes have their records made a row at a time.
+    const bool first = m.nodes.empty();
+    if (first) StartGrid(&m, false);
     auto expected = [&] {
       return "expected " + std::to_string(J + 1) + " rows of " + std::to_string(I + 1) + " nodes";
     };
     FixedList(v, size_t(J) + 1, expected, [&](size_t j, od::value row) {
       ReleaseBefore(row);
+      if (first) MakeNodeRow(&m, int(j));
       FixedList(row, size_t(I) + 1, expected, [&](size_t i, od::value node) {
         ReadNode(node, &m, m.nodes[j * size_t(I + 1) + i]);
       });
@@ -820,7 +844,7 @@ Reader::Outcome Reader::ReadMeshKey(string_view key, od::value v, Art* art, unsi
   const bool rows = key == "rows";
   if (!inPlace_ && !(*done & (rows ? kNodesKey : kRowsKey))) return kWait;
   At at(place_, rows ? "rows" : "columns");
-  if (m.nodes.empty()) StartGrid(&m);
+  if (m.nodes.empty()) StartGrid(&m, true);
   if (!rows && !(*done & kRowsKey)) *done |= kColumnsFirstBit;
   const size_t outer = rows ? size_t(J) + 1 : size_t(I) + 1, inner = rows ? size_t(I) : size_t(J);
   auto expected = [&] {
@@ -840,18 +864,25 @@ Reader::Outcome Reader::ReadMeshKey(string_view key, od::value v, Art* art, unsi
 }
 
 // Every node record, in rows from j = 0, before any other vertex.
-void Reader::StartGrid(Mesh* m) {
+// Room for the grid, charged; with `nodes` every node record too, in rows
+// from j = 0, else they are left to MakeNodeRow, row by row, before any other
+// vertex.
+void Reader::StartGrid(Mesh* m, bool nodes) {
   Charge(GridCost(uint64_t(m->iSize), uint64_t(m->jSize)));
   const size_t count = size_t(m->iSize + 1) * size_t(m->jSize + 1);
   m->nodes.assign(count, kNoVertex);
   m->vertices.reserve(count + 1);
-  for (int j = 0; j <= m->jSize; ++j)
-    for (int i = 0; i <= m->iSize; ++i) {
-      VertexId id = m->NewVertex(true);
-      m->nodes[size_t(j) * (m->iSize + 1) + i] = id;
-      m->vertices[id].i = i;
-      m->vertices[id].j = j;
-    }
+  if (nodes)
+    for (int j = 0; j <= m->jSize; ++j) MakeNodeRow(m, j);
+}
+
+void Reader::MakeNodeRow(Mesh* m, int j) {
+  for (int i = 0; i <= m->iSize; ++i) {
+    VertexId id = m->NewVertex(true);
+    m->nodes[size_t(j) * (m->iSize + 1) + i] = id;
+    m->vertices[id].i = i;
+    m->vertices[id].j = j;
+  }
 }
 
 // The keys of nodes and vertices.
@@ -1190,6 +1221,17 @@ std::string CheckSyntax(string_view text) {
   return check.message;
 }
 
+// Where the parser will keep the index of a text of `length` bytes, or null.
+// Its buffers are made for that length first, so that iterating the text
+// reuses them; an iteration over an empty object, which needs no more room,
+// shows where the index starts.
+const uint32_t* IndexOf(od::parser& parser, size_t length) {
+  static const simdjson::padded_string kEmpty(std::string_view("{}"));
+  od::json_iterator raw;
+  if (parser.allocate(length) || parser.iterate_raw(kEmpty).get(raw)) return nullptr;
+  return raw.root_position();
+}
+
 }  // namespace
 
 std::string ReadDocumentText(const char* text, size_t size, size_t capacity, Document* read, uint64_t budget,
@@ -1206,9 +1248,10 @@ std::string ReadDocumentText(const char* text, size_t size, size_t capacity, Doc
     pages = nullptr;
   }
   if (!again) pages = nullptr;
-  Reader reader(read, budget, pages, view.data());
+  od::parser parser;
+  const uint32_t* index = pages ? IndexOf(parser, view.length()) : nullptr;
+  Reader reader(read, budget, pages, view.data(), index);
   try {
-    od::parser parser;
     od::document top;
     if (parser.iterate(view).get(top)) throw Failure{"", "not valid JSON", true};
     reader.ReadTop(top);

@@ -32,7 +32,9 @@ class Overwriting : public mkh::docfile::TextPages {
   void Release(const char* end) override {
     const size_t upto = size_t(end - text_->data());
     EXPECT_LE(upto, text_->size());
-    std::fill(text_->begin(), text_->begin() + std::min(upto, text_->size()), '[');
+    EXPECT_GE(upto, done_) << "given back twice";
+    if (upto > done_ && upto <= text_->size()) std::fill(text_->begin() + done_, text_->begin() + upto, '\0');
+    done_ = std::max(done_, upto);
     ++calls;
   }
   size_t Step() const override { return 1; }
@@ -40,6 +42,7 @@ class Overwriting : public mkh::docfile::TextPages {
 
  private:
   std::string* text_;
+  size_t done_ = 0;
 };
 
 struct Read {
@@ -122,8 +125,19 @@ std::vector<Form> Forms(const std::string& written) {
   };
 }
 
-// The sample document, and a mesh with a vertex on a row and one on a
-// column, whose columns may be read before its rows.
+// A wholly selected n x n grid.
+std::string Grid(int n) {
+  mkh::Document doc;
+  mkh::Art* art = nullptr;
+  doc.Create(mkh::kMesh, kMkPlaceAboveAll, nullptr, &art);
+  art->mesh.InitGrid(n, n);
+  doc.SetSelected(*art, true);
+  return mkh::DocumentToJson(doc);
+}
+
+// The sample document; a mesh with a vertex on a row and one on a column,
+// whose columns may be read before its rows; and a grid whose parser index
+// spans many pages, freed as it is read.
 std::vector<std::string> Documents() {
   mkh::Document sample;
   mkh::BuildSampleDocument(&sample);
@@ -137,7 +151,7 @@ std::vector<std::string> Documents() {
     EXPECT_EQ(m.InsertKnots(s, 0, 1), kMkNoErr);
     EXPECT_EQ(m.KnotToVertex(s, 0), kMkNoErr);
   }
-  return {mkh::DocumentToJson(sample), mkh::DocumentToJson(crossed)};
+  return {mkh::DocumentToJson(sample), mkh::DocumentToJson(crossed), Grid(100)};
 }
 
 // Every form that loads is read in one go, its text given back as it goes,
