@@ -320,7 +320,7 @@ class Reader {
   Outcome ReadMeshKey(string_view key, od::value v, Art* art, unsigned* done);
   Outcome ReadRasterKey(string_view key, od::value v, Art* art, unsigned* done);
   void FinishArt(Art* art, unsigned done, bool selected);
-  void StartGrid(Mesh* m, bool nodes);
+  void StartGrid(Mesh* m);
   void MakeNodeRow(Mesh* m, int j);
   void ReadNode(od::value v, Mesh* m, VertexId node);
   void ReadVertexFlags(string_view key, od::value v, Vertex* out, ExtraKeys* extra, unsigned* seen);
@@ -607,10 +607,10 @@ enum ArtKey : unsigned {
   kAlphaKey = 1u << 15,
   kMatrixKey = 1u << 16,
   kPixelsKey = 1u << 17,
-  // Not keys: a mesh's iSize and jSize were found before its "type"; its
-  // columns were read before its rows.
+  // Not keys: a mesh's iSize and jSize were found before its "type"; a grid
+  // of it was read before one that comes first in walk order.
   kSizesAheadBit = 1u << 30,
-  kColumnsFirstBit = 1u << 31,
+  kOutOfOrderBit = 1u << 31,
 };
 
 struct KeyBit {
@@ -774,9 +774,10 @@ void Reader::FinishArt(Art* art, unsigned done, bool selected) {
       m.segments.reserve(m.segments.size() + size_t(m.iSize) * size_t(m.jSize + 1) +
                          size_t(m.jSize) * size_t(m.iSize + 1) + (m.vertices.size() - m.nodes.size()));
       m.Reindex();
-      // The non-node vertices of the columns were made before those of the
-      // rows: renumbered, the records come in walk order, as from any file.
-      if ((done & kColumnsFirstBit) && m.vertices.size() > m.nodes.size() + 1) m.Reclaim();
+      // Some vertices were made before others that come first in walk order
+      // (those of the columns before those of the rows, say): renumbered, the
+      // records come in walk order, as from any file.
+      if ((done & kOutOfOrderBit) && m.vertices.size() > m.nodes.size() + 1) m.Reclaim();
       std::string wrong = m.Validate();
       if (!wrong.empty()) Fail("inconsistent mesh: " + wrong);
       break;
@@ -814,27 +815,26 @@ Reader::Outcome Reader::ReadMeshKey(string_view key, od::value v, Art* art, unsi
     (i ? m.iSize : m.jSize) = int(Integer(v, 1, kMaxGridSide));
     return kRead;
   }
-  // The grids are read in the order nodes, rows, columns, which decides the
-  // place a refusal names when several grids are wrong (a wrong size, say).
-  // Read in place, each grid is read where it stands, so that no pass has to
-  // come back for one and its text can go as it is read; a refusal is then
-  // named by reading again in the usual order (ReadDocumentText). Either way
-  // the node records are made before any grid is read, so that nodes have the
-  // first ids, and the other vertices get theirs as their pieces are read.
+  // The grids are read in the order nodes, rows, columns, which gives the
+  // vertices their ids in walk order and decides the place a refusal names
+  // when several grids are wrong (a wrong size, say). Read in place, each
+  // grid is read where it stands, so that no pass has to come back for one
+  // and its text can go as it is read; the vertices are renumbered at the end
+  // if need be (FinishArt), and a refusal is named by reading again in the
+  // usual order (ReadDocumentText). Node records are made a row at a time as
+  // the nodes are read, the others as their pieces are.
   const bool sized = (*done & (kISizeKey | kJSizeKey)) == (kISizeKey | kJSizeKey) || (*done & kSizesAheadBit);
   if (!sized) return kWait;
   const int I = m.iSize, J = m.jSize;
   if (key == "nodes") {
     At at(place_, "nodes");
-    // Read first, the nodes have their records made a row at a time.
-    const bool first = m.nodes.empty();
-    if (first) StartGrid(&m, false);
+    if (m.nodes.empty()) StartGrid(&m);
     auto expected = [&] {
       return "expected " + std::to_string(J + 1) + " rows of " + std::to_string(I + 1) + " nodes";
     };
     FixedList(v, size_t(J) + 1, expected, [&](size_t j, od::value row) {
       ReleaseBefore(row);
-      if (first) MakeNodeRow(&m, int(j));
+      MakeNodeRow(&m, int(j));
       FixedList(row, size_t(I) + 1, expected, [&](size_t i, od::value node) {
         ReadNode(node, &m, m.nodes[j * size_t(I + 1) + i]);
       });
@@ -844,8 +844,8 @@ Reader::Outcome Reader::ReadMeshKey(string_view key, od::value v, Art* art, unsi
   const bool rows = key == "rows";
   if (!inPlace_ && !(*done & (rows ? kNodesKey : kRowsKey))) return kWait;
   At at(place_, rows ? "rows" : "columns");
-  if (m.nodes.empty()) StartGrid(&m, true);
-  if (!rows && !(*done & kRowsKey)) *done |= kColumnsFirstBit;
+  if (m.nodes.empty()) StartGrid(&m);
+  if (!(*done & kNodesKey) || (!rows && !(*done & kRowsKey))) *done |= kOutOfOrderBit;
   const size_t outer = rows ? size_t(J) + 1 : size_t(I) + 1, inner = rows ? size_t(I) : size_t(J);
   auto expected = [&] {
     return "expected " + std::to_string(outer) + (rows ? " rows of " : " columns of ") + std::to_string(inner) +
@@ -864,16 +864,13 @@ Reader::Outcome Reader::ReadMeshKey(string_view key, od::value v, Art* art, unsi
 }
 
 // Every node record, in rows from j = 0, before any other vertex.
-// Room for the grid, charged; with `nodes` every node record too, in rows
-// from j = 0, else they are left to MakeNodeRow, row by row, before any other
-// vertex.
-void Reader::StartGrid(Mesh* m, bool nodes) {
+// Room for the grid, charged before anything is made for it; the node
+// records come with their rows (MakeNodeRow).
+void Reader::StartGrid(Mesh* m) {
   Charge(GridCost(uint64_t(m->iSize), uint64_t(m->jSize)));
   const size_t count = size_t(m->iSize + 1) * size_t(m->jSize + 1);
   m->nodes.assign(count, kNoVertex);
   m->vertices.reserve(count + 1);
-  if (nodes)
-    for (int j = 0; j <= m->jSize; ++j) MakeNodeRow(m, j);
 }
 
 void Reader::MakeNodeRow(Mesh* m, int j) {
