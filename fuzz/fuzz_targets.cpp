@@ -78,7 +78,10 @@ std::string ReadsInPlaceAsWhole(const std::string& text, mkh::Document* whole) {
   bool again = false;
   const std::string error = mkh::docfile::ReadDocumentText(buffer.data(), buffer.size(), buffer.capacity() + 1, &doc,
                                                            mkh::docfile::kLoadBudgetBytes, &pages, &again);
-  if (!whole) return again ? "" : error.empty() ? "read in place, a refused text loads" : "read in place, a refusal is not read again";
+  if (!whole) {
+    if (again) return "";
+    return error.empty() ? "read in place, a refused text loads" : "read in place, a refusal is not read again";
+  }
   if (again || !error.empty()) return "read in place, an accepted text is refused: " + error;
   if (mkh::DocumentToJson(doc) != mkh::DocumentToJson(*whole)) return "read in place, the text gives another document";
   if (Walks(doc) != Walks(*whole)) return "read in place, the vertices are numbered otherwise";

@@ -4,10 +4,10 @@
 // A document is read into a scratch Document and handed over only when the
 // whole file has been read. The file's text is read into pages of its own,
 // which the reader frees as it goes (docfile_read.h: TextPages); when it
-// needs them back after all, they are read from the file again. Saving streams the text into a fresh temporary
-// file beside the target and renames it over the target; when the writer
-// noticed something the reader would refuse, the text is read back to say
-// where, and nothing is written.
+// needs them back after all, they are read from the file again. Saving
+// streams the text into a fresh temporary file beside the target and renames
+// it over the target; when the writer noticed something the reader would
+// refuse, the text is read back to say where, and nothing is written.
 #include "docfile.h"
 
 #include <fcntl.h>

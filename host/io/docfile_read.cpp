@@ -7,7 +7,8 @@
 // its other keys mean, a mesh's grids need its sizes, a raster's pixels its
 // size and channels): each pass over an object reads the keys that are ready
 // and the object is rewound until nothing is left. The writer's own key order
-// makes one pass enough; files in sorted key order take two or three.
+// makes one pass enough; files in sorted key order take two (read in place,
+// below) or three.
 //
 // A large file is not held whole while its model is built: at the start of
 // each art object, node row and line of pieces the reader hands the text
@@ -863,7 +864,6 @@ Reader::Outcome Reader::ReadMeshKey(string_view key, od::value v, Art* art, unsi
   return kRead;
 }
 
-// Every node record, in rows from j = 0, before any other vertex.
 // Room for the grid, charged before anything is made for it; the node
 // records come with their rows (MakeNodeRow).
 void Reader::StartGrid(Mesh* m) {
