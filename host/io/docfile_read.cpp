@@ -1221,7 +1221,12 @@ std::string CheckSyntax(string_view text) {
 // Where the parser will keep the index of a text of `length` bytes, or null.
 // Its buffers are made for that length first, so that iterating the text
 // reuses them; an iteration over an empty object, which needs no more room,
-// shows where the index starts.
+// shows where the index starts. That a parser iterates in the buffers it has
+// when they are large enough is how simdjson 3.0 works (parser::iterate, in
+// its header): a newer one must be checked before the reader frees pages of
+// what it takes for the index.
+static_assert(simdjson::SIMDJSON_VERSION_MAJOR == 3 && simdjson::SIMDJSON_VERSION_MINOR == 0,
+              "check that the parser iterates in the buffers allocate() made");
 const uint32_t* IndexOf(od::parser& parser, size_t length) {
   static const simdjson::padded_string kEmpty(std::string_view("{}"));
   od::json_iterator raw;
