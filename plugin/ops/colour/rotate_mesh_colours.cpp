@@ -12,9 +12,10 @@ namespace mkp {
 
 namespace {
 
+// Row by row: the order the node records lie in.
 void SelectBox(const NodeGrid& grid, const SelectionBox& box) {
-  for (int32_t i = box.iMin; i <= box.iMax; ++i)
-    for (int32_t j = box.jMin; j <= box.jMax; ++j) grid.Select(i, j, true);
+  for (int32_t j = box.jMin; j <= box.jMax; ++j)
+    for (int32_t i = box.iMin; i <= box.iMax; ++i) grid.Select(i, j, true);
 }
 
 // The four nodes of orbit (a, b): each is the one before turned a quarter
@@ -33,10 +34,11 @@ void TurnOrbit(const NodeGrid& grid, const SelectionBox& box, int32_t a, int32_t
   for (int k = 0; k < 4; ++k) nodes[k].SetColour(colours[(k + from) % 4]);
 }
 
+// Orbits share no node, so they may turn in any order: in tiles, as two of
+// the four nodes of an orbit run down a column as a grows.
 void TurnQuarter(const NodeGrid& grid, const SelectionBox& box, bool clockwise) {
   const int32_t n = box.iMax - box.iMin;
-  for (int32_t b = 0; b <= (n - 1) / 2; ++b)
-    for (int32_t a = 0; a <= n / 2; ++a) TurnOrbit(grid, box, a, b, clockwise);
+  ForEachInTiles(n / 2, (n - 1) / 2, [&](int32_t a, int32_t b) { TurnOrbit(grid, box, a, b, clockwise); });
 }
 
 void TurnHalf(const NodeGrid& grid, const SelectionBox& box) {

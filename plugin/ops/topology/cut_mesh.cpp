@@ -119,10 +119,12 @@ void CopyLine(MkMeshVertex s, const GridPosition& sAt, MkMeshVertex t, const Gri
 }
 
 // Every node of the span onto the piece, each followed by its lines along +I
-// and +J that stay inside the span.
+// and +J that stay inside the span. Whatever two steps both write (a node's
+// position and the handle ends at it) they write from the same source value,
+// so the order is free: row by row, the order the node records lie in.
 void FillPiece(const SourceGrid& source, MkArtHandle piece, const PieceSpan& span) {
-  for (int32_t k = 0; k <= span.iCells; ++k) {
-    for (int32_t l = 0; l <= span.jCells; ++l) {
+  for (int32_t l = 0; l <= span.jCells; ++l) {
+    for (int32_t k = 0; k <= span.iCells; ++k) {
       const GridPosition sAt{span.i0 + k, span.j0 + l, source.iSize, source.jSize};
       const GridPosition tAt{k, l, span.iCells, span.jCells};
       ScopedVertex s, t;

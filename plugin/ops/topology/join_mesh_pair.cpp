@@ -107,11 +107,14 @@ void CopyLine(const LocalNode& source, const GridOrientation& orientation, const
 // Copies one working copy into the joined grid from row `rowOffset` on:
 // positions, colours and handles by local direction, and the lines in +u and
 // +v. The lines along the seam row `seamV` are copied only with the extra
-// row; without it the seam merge writes them.
+// row; without it the seam merge writes them. Whatever two steps both write
+// (a node's position and the handle ends at it) they write from the same
+// source value, so the order is free: row by row of the joined grid, the
+// order its node records lie in (and the source's, for a seam along I).
 void CopyMesh(const OrientedGrid& source, const OrientedGrid& joined, int32_t rowOffset, int32_t seamV,
               bool extraRow) {
-  for (int32_t u = 0; u <= source.uMax; ++u) {
-    for (int32_t v = 0; v <= source.vMax; ++v) {
+  for (int32_t v = 0; v <= source.vMax; ++v) {
+    for (int32_t u = 0; u <= source.uMax; ++u) {
       const LocalNode from(source, u, v), onto(joined, u, v + rowOffset);
       VertexSetPoint(onto.Get(), from.Point());
       VertexSetColor(onto.Get(), from.Colour());
