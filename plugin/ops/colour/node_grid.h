@@ -9,9 +9,9 @@
 // the box carries on past it.
 #pragma once
 
-#include <algorithm>
 #include <optional>
 
+#include "mesh/grid_tiles.h"
 #include "mesh/mesh.h"
 
 namespace mkp {
@@ -46,26 +46,6 @@ class GridNode {
  private:
   ScopedVertex vertex_;
 };
-
-// visit(a, b) for every 0 <= a <= aLast, 0 <= b <= bLast, in square tiles
-// taken row by row, and row by row inside each tile. For walks whose nodes
-// are not all on one grid row (a quarter turn, a copy with the axes swapped):
-// a node record is one cache line and a grid row of them is far longer, so
-// going down a column reads a new line, and a new page, at every step; in a
-// tile the few rows it spans stay in the cache until the tile is done. Only
-// for work whose steps do not depend on one another's order.
-template <class Visit>
-void ForEachInTiles(int32_t aLast, int32_t bLast, Visit&& visit) {
-  constexpr int32_t kTile = 16;  // 16 x 16 records of 64 bytes: 16 kB per quarter of an orbit
-  for (int32_t b0 = 0; b0 <= bLast; b0 += kTile) {
-    const int32_t b1 = std::min(bLast, b0 + kTile - 1);
-    for (int32_t a0 = 0; a0 <= aLast; a0 += kTile) {
-      const int32_t a1 = std::min(aLast, a0 + kTile - 1);
-      for (int32_t b = b0; b <= b1; ++b)
-        for (int32_t a = a0; a <= a1; ++a) visit(a, b);
-    }
-  }
-}
 
 // One mesh with its selection and grid size.
 struct NodeGrid {
