@@ -80,6 +80,7 @@ TEST_F(FileFormat, SchemaAndMkhostRefuseTheSameBrokenFiles) {
       {"mesh-with-knot-and-vertex", "/art/0/nodes/0/0/at", {1e39, 0}},
       {"mesh-with-knot-and-vertex", "/art/0/rows/0/0/out", "here"},
       {"mesh-with-knot-and-vertex", "/art/0/nodes/1/1/smooth/i", "yes"},
+      {"mixed-art", "/art/0/clip", "yes"},
       {"mixed-art", "/art/0/children/0/style/cap", 3},
       {"mixed-art", "/art/0/children/0/style/width", -1},
       {"mixed-art", "/art/0/children/0/closed", nullptr},
