@@ -35,6 +35,7 @@ cairo_surface_t* Screenshot(const std::string& chromium, const std::string& svg,
 struct BrowserCase {
   const char* name;
   bool knots, folded;
+  bool clipped = false;  // inside a clip group of a star
 };
 
 class BrowserComparison : public ::testing::TestWithParam<BrowserCase> {};
@@ -43,7 +44,8 @@ TEST_P(BrowserComparison, ShowsTheMeshThroughItsFallbackPicture) {
   const std::string chromium = mktest::FindChromium();
   if (chromium.empty()) GTEST_SKIP() << "no chromium on PATH (or MK_CHROMIUM): the SVG is not tried in a browser";
   mkh::Document doc;
-  mkh::Mesh& mesh = doc.Append(nullptr, mkh::kMesh)->mesh;
+  mkh::Art* group = GetParam().clipped ? NestClips(&doc, {{{Star({20, 15}, 15, 6.5)}}}) : nullptr;
+  mkh::Mesh& mesh = doc.Append(group, mkh::kMesh)->mesh;
   BentMesh(&mesh, 4, 3, Ramp);
   if (GetParam().knots) AddKnotsAndVertex(&mesh);
   if (GetParam().folded) FoldOut(&mesh);
@@ -62,8 +64,14 @@ TEST_P(BrowserComparison, ShowsTheMeshThroughItsFallbackPicture) {
     ASSERT_NE(theirs, nullptr) << "chromium made no screenshot of " << svg;
     ASSERT_EQ(cairo_image_surface_get_width(theirs), w);
     ASSERT_EQ(cairo_image_surface_get_height(theirs), h);
-    if (fallback) EXPECT_LE(MeanDifferenceInside(ours, theirs), 3.0);
-    else EXPECT_GT(MeanDifferenceInside(ours, theirs), 30.0) << "the browser drew the mesh without its picture";
+    // Measured: 0 inside, 0.28 over the whole picture (the outline's
+    // antialiasing), 0.16 with a star's clip.
+    if (fallback) {
+      EXPECT_LE(MeanDifferenceInside(ours, theirs), 3.0);
+      EXPECT_LE(MeanDifference(ours, theirs), 1.5) << "the outline or a clip differs";
+    } else {
+      EXPECT_GT(MeanDifferenceInside(ours, theirs), 30.0) << "the browser drew the mesh without its picture";
+    }
     cairo_surface_destroy(theirs);
   }
   cairo_surface_destroy(ours);
@@ -71,7 +79,8 @@ TEST_P(BrowserComparison, ShowsTheMeshThroughItsFallbackPicture) {
 
 INSTANTIATE_TEST_SUITE_P(Meshes, BrowserComparison,
                          ::testing::Values(BrowserCase{"plain", false, false}, BrowserCase{"knots", true, false},
-                                           BrowserCase{"folded", false, true}),
+                                           BrowserCase{"folded", false, true},
+                                           BrowserCase{"clipped", true, false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

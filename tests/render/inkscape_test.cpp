@@ -18,6 +18,7 @@ bool HaveInkscape() { return std::system("command -v inkscape >/dev/null 2>&1") 
 struct InkscapeCase {
   const char* name;
   bool knots, folded;
+  bool clipped = false;  // inside a clip group of a star
 };
 
 class InkscapeComparison : public ::testing::TestWithParam<InkscapeCase> {};
@@ -25,7 +26,8 @@ class InkscapeComparison : public ::testing::TestWithParam<InkscapeCase> {};
 TEST_P(InkscapeComparison, DrawsTheExportedMeshAsWeDo) {
   if (!HaveInkscape()) GTEST_SKIP() << "inkscape is not on PATH; the comparison with Inkscape is skipped";
   mkh::Document doc;
-  mkh::Mesh& mesh = doc.Append(nullptr, mkh::kMesh)->mesh;
+  mkh::Art* group = GetParam().clipped ? NestClips(&doc, {{{Star({20, 15}, 15, 6.5)}}}) : nullptr;
+  mkh::Mesh& mesh = doc.Append(group, mkh::kMesh)->mesh;
   BentMesh(&mesh, 4, 3, Ramp);
   if (GetParam().knots) AddKnotsAndVertex(&mesh);
   if (GetParam().folded) FoldOut(&mesh);
@@ -62,7 +64,8 @@ TEST_P(InkscapeComparison, DrawsTheExportedMeshAsWeDo) {
 
 INSTANTIATE_TEST_SUITE_P(Meshes, InkscapeComparison,
                          ::testing::Values(InkscapeCase{"plain", false, false}, InkscapeCase{"knots", true, false},
-                                           InkscapeCase{"folded", false, true}),
+                                           InkscapeCase{"folded", false, true},
+                                           InkscapeCase{"clipped", true, false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

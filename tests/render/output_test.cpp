@@ -25,9 +25,11 @@ struct Scene {
   int width = 0, height = 0;
 };
 
-// A bent 4 x 3 mesh with knots and a vertex, framed at `side` pixels wide.
-void MakeScene(Scene* s, int side, bool fold = false) {
-  mkh::Mesh& mesh = s->doc.Append(nullptr, mkh::kMesh)->mesh;
+// A bent 4 x 3 mesh with knots and a vertex, framed at `side` pixels wide;
+// clipped: inside a clip group of a star.
+void MakeScene(Scene* s, int side, bool fold = false, bool clipped = false) {
+  mkh::Art* group = clipped ? NestClips(&s->doc, {{{Star({20, 15}, 15, 6.5)}}}) : nullptr;
+  mkh::Mesh& mesh = s->doc.Append(group, mkh::kMesh)->mesh;
   BentMesh(&mesh, 4, 3, Ramp);
   AddKnotsAndVertex(&mesh);
   if (fold) FoldOut(&mesh);
@@ -39,9 +41,10 @@ std::string Bytes(const std::string& path) { return mktest::Slurp(path); }
 
 // --- PDF ----------------------------------------------------------------------
 
-TEST(PdfOutput, MeshesAreMeshShadingsThatPopplerDrawsAsWeDo) {
+// Our picture and poppler's of our PDF, over the same pixels.
+void PopplerDrawsAsWeDo(bool clipped) {
   Scene s;
-  MakeScene(&s, 400);
+  MakeScene(&s, 400, false, clipped);
   std::string pdf, error;
   ASSERT_TRUE(mkh::RenderPdf(s.doc, {s.width, 0, false, {}}, {}, &pdf, &error)) << error;
   ASSERT_EQ(pdf.compare(0, 5, "%PDF-"), 0);
@@ -50,7 +53,7 @@ TEST(PdfOutput, MeshesAreMeshShadingsThatPopplerDrawsAsWeDo) {
   EXPECT_EQ(pdf.find("/Subtype /Image"), std::string::npos);
 
   if (!OnPath("pdftoppm")) GTEST_SKIP() << "pdftoppm (poppler-utils) is not on PATH; the PDF is not rasterised";
-  const std::string base = ::testing::TempDir() + "pdf_output";
+  const std::string base = ::testing::TempDir() + (clipped ? "pdf_output_clipped" : "pdf_output");
   std::ofstream(base + ".pdf", std::ios::binary) << pdf;
   // The page is the picture at 96 dpi: poppler at 96 dpi gives its pixels.
   const std::string command = "pdftoppm -r 96 -png -singlefile " + base + ".pdf " + base + " >/dev/null 2>&1";
@@ -64,6 +67,14 @@ TEST(PdfOutput, MeshesAreMeshShadingsThatPopplerDrawsAsWeDo) {
   EXPECT_LE(MeanDifference(ours, theirs), 1.5);
   cairo_surface_destroy(ours);
   cairo_surface_destroy(theirs);
+}
+
+TEST(PdfOutput, MeshesAreMeshShadingsThatPopplerDrawsAsWeDo) {
+  for (bool clipped : {false, true}) {
+    SCOPED_TRACE(clipped ? "clipped by a star" : "plain");
+    PopplerDrawsAsWeDo(clipped);
+    if (HasFatalFailure() || IsSkipped()) return;
+  }
 }
 
 TEST(PdfOutput, PageSizeFollowsTheResolution) {
