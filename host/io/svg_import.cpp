@@ -327,7 +327,10 @@ class Importer {
     for (const ClipRegion& region : regions) {
       Art* group = doc_->Append(nest.inner ? nest.inner : parent, kGroup);
       group->clip = true;
-      if (!nest.outer) group->name = NameOf(node), nest.outer = group;
+      if (!nest.outer) {
+        group->name = NameOf(node);
+        nest.outer = group;
+      }
       AppendClipShape(group, region);
       nest.inner = group;
     }
