@@ -28,6 +28,11 @@ namespace {
 constexpr char kSvgNamespace[] = "http://www.w3.org/2000/svg";
 constexpr size_t kMaxMeshPatches = 1 << 20;  // a bigger mesh gradient is refused, not built
 constexpr int kMaxHrefChain = 16;
+// Each element a clipPath clips reads the clipPath again and gets its own
+// copy of its shapes: each element read there and each anchor made costs one,
+// and beyond this many in all (some 65 MB of paths) clips are left out, so
+// that one clipPath named by many elements cannot exhaust time or memory.
+constexpr size_t kMaxClipCost = size_t(1) << 20;
 
 // --- reading the XML tree ------------------------------------------------------
 
@@ -177,6 +182,7 @@ class Importer {
   Document* doc_;
   std::vector<std::string>* warnings_;
   std::map<std::string, const xmlNode*> ids_;
+  size_t clipCost_ = 0;  // of the clipPaths read so far (kMaxClipCost)
 
   void Warn(const std::string& s) { warnings_->push_back(s); }
 
@@ -367,11 +373,15 @@ class Importer {
     const std::map<std::string, std::string> style = ParseStyle(Attr(clipPath, "style"));
     const bool evenOddAround = Trim(Property(clipPath, style, "clip-rule")) == "evenodd";
     const std::string label = "clipPath '" + id + "'";
+    const std::string overBudget =
+        "goes over the " + std::to_string(kMaxClipCost) + " elements and anchors one import reads for clips";
+    if (clipCost_ >= kMaxClipCost) return Refuse(overBudget, why);
     ClipRegion region;
     int shapes = 0;
     bool nonzero = false;
     std::vector<std::string> leftOut;  // what the clip is drawn without
     for (const xmlNode* child = clipPath->children; child; child = child->next) {
+      if (++clipCost_ >= kMaxClipCost) return Refuse(overBudget, why);
       if (!IsSvg(child, nullptr)) continue;
       const std::string name = Name(child);
       if (name == "title" || name == "desc" || name == "metadata") continue;
@@ -393,7 +403,11 @@ class Importer {
       nonzero = nonzero || !evenOdd;
       region.compound = region.compound || evenOdd;
       region.name = shapes == 1 ? NameOf(child) : "";
-      for (const SubPath& sub : geometry) region.paths.push_back(ToPath(sub, at));
+      for (const SubPath& sub : geometry) {
+        region.paths.push_back(ToPath(sub, at));
+        clipCost_ += region.paths.back().anchors.size();
+      }
+      if (clipCost_ >= kMaxClipCost) return Refuse(overBudget, why);
     }
     if (region.paths.empty()) return Refuse("holds no shape this importer reads", why);
     for (const std::string& what : leftOut)

@@ -173,6 +173,29 @@ TEST(SvgClipImport, WarnsOnceAboutWhatItCannotCarry) {
   }
 }
 
+// One large clipPath named by many elements: each reads it again and gets
+// its own copy of the shape until the importer's budget for clips runs out,
+// and the rest come in unclipped, each with its warning. (The clipPath is
+// large in elements, which cost as anchors do and read faster.)
+TEST(SvgClipImport, ManyCopiesOfALargeClipStopAtABudget) {
+  std::string titles;
+  for (int k = 0; k < 20000; ++k) titles += "<title/>";
+  std::string svg = "<svg xmlns='http://www.w3.org/2000/svg'><defs><clipPath id='big'><rect width='3' height='3'/>" +
+                    titles + "</clipPath></defs>";
+  const int elements = 60;
+  for (int k = 0; k < elements; ++k)
+    svg += "<rect id='r" + std::to_string(k) + "' width='5' height='5' fill='red' clip-path='url(#big)'/>";
+  Imported r = Import(svg + "</svg>");
+  ASSERT_TRUE(r.ok) << r.error;
+  int clipped = 0, plain = 0;
+  for (const Art* art : r.doc->root.children) (art->clip ? clipped : plain)++;
+  EXPECT_GT(clipped, 10);
+  EXPECT_GT(plain, 0);
+  EXPECT_EQ(clipped + plain, elements);
+  ASSERT_EQ(r.warnings.size(), size_t(plain)) << r.Warnings();
+  EXPECT_NE(r.warnings[0].find("elements and anchors one import reads for clips"), std::string::npos) << r.warnings[0];
+}
+
 // A mesh imported from a star draws inside the star only.
 TEST(SvgClipImport, AStarFilledByAMeshDrawsAsTheStar) {
   Imported r = Import(WithMesh("<path id='star' " + std::string(kStar) + " fill='url(#g)'/>"));
