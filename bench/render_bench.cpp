@@ -132,7 +132,40 @@ void BM_Render_Cairo(benchmark::State& state) {
   }
 }
 
+// The same mesh inside a clip group of a five-pointed star as wide as the
+// mesh, over the same view: against BM_Render_Ours, the cost of the clip
+// (the patches outside the star's box are left out, the rest are drawn
+// through the clip's mask).
+struct ClippedScene : Scene {
+  explicit ClippedScene(int n) : Scene(n) {
+    mkh::Art* mesh = doc.root.children[0];
+    doc.root.children.clear();
+    mkh::Art* group = doc.Append(nullptr, mkh::kGroup);
+    group->clip = true;
+    mkh::Art* star = doc.Append(group, mkh::kPath);
+    const double c = 5.0 * n;
+    for (int k = 0; k < 10; ++k) {
+      const double angle = M_PI / 2 + k * M_PI / 5, r = k % 2 ? 0.4 * c : c;
+      const mkh::Pt p{c + r * std::cos(angle), c + r * std::sin(angle)};
+      star->path.anchors.push_back(mkh::PathAnchor{p, p, p, true, false});
+    }
+    star->path.closed = true;
+    group->children.push_back(mesh);
+    mesh->parent = group;
+  }
+};
+
+void BM_RenderClipped_Ours(benchmark::State& state) {
+  ClippedScene scene(int(state.range(0)));
+  for (auto _ : state) {
+    cairo_surface_t* s = mkh::RenderDocument(scene.doc, scene.view, scene.width, scene.height);
+    benchmark::DoNotOptimize(cairo_image_surface_get_data(s));
+    cairo_surface_destroy(s);
+  }
+}
+
 BENCHMARK(BM_Render_Ours) MK_SIDES;
 BENCHMARK(BM_Render_Cairo) MK_SIDES;
+BENCHMARK(BM_RenderClipped_Ours) MK_SIDES;
 
 }  // namespace

@@ -47,7 +47,10 @@ void Describe(const Document& doc, const Art& art, int depth, int* number, std::
          << (art.raster.alpha ? " + alpha" : "");
       break;
     }
-    default: os << ": " << Count(int(art.children.size()), "child", "children"); break;
+    default:
+      // A clip group shows only inside its first child.
+      os << ": " << (ClipShape(art) ? "clip, " : "") << Count(int(art.children.size()), "child", "children");
+      break;
   }
   if (doc.IsSelected(art)) os << " [selected]";
   os << "\n";

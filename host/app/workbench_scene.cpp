@@ -165,6 +165,9 @@ json SceneJson(Document& doc, const UidOf& uid, const View* view, size_t maxPoin
       const bool truncated = m.iSize > 0 && PointCount(m) > maxPoints;
       item["truncated"] = truncated;
       if (wanted && !truncated && m.iSize > 0) MeshDetail(m, &item);
+    } else if (a->type == kGroup) {
+      // Its first child is the shape the rest shows inside.
+      if (ClipShape(*a)) item["clip"] = true;
     } else if (a->type == kPath) {
       item["closed"] = a->path.closed;
       json anchors = json::array();

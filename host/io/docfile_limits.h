@@ -57,6 +57,7 @@ inline bool IsArtKey(int type, std::string_view key) {
     case kRaster:
       return key == "width" || key == "height" || key == "space" || key == "alpha" || key == "matrix" ||
              key == "pixels" || key == "style";
+    case kGroup: return key == "children" || key == "clip";
     default: return key == "children";
   }
 }

@@ -608,6 +608,7 @@ enum ArtKey : unsigned {
   kAlphaKey = 1u << 15,
   kMatrixKey = 1u << 16,
   kPixelsKey = 1u << 17,
+  kClipKey = 1u << 18,
   // Not keys: a mesh's iSize and jSize were found before its "type"; a grid
   // of it was read before one that comes first in walk order.
   kSizesAheadBit = 1u << 30,
@@ -623,7 +624,8 @@ const KeyBit kArtKeys[] = {{"type", kTypeKey},       {"name", kNameKey},        
                            {"rows", kRowsKey},       {"columns", kColumnsKey},   {"closed", kClosedKey},
                            {"anchors", kAnchorsKey}, {"style", kStyleKey},       {"children", kChildrenKey},
                            {"width", kWidthKey},     {"height", kHeightKey},     {"space", kSpaceKey},
-                           {"alpha", kAlphaKey},     {"matrix", kMatrixKey},     {"pixels", kPixelsKey}};
+                           {"alpha", kAlphaKey},     {"matrix", kMatrixKey},     {"pixels", kPixelsKey},
+                           {"clip", kClipKey}};
 
 const KeyBit* FindKey(string_view key) {
   for (const KeyBit& k : kArtKeys)
@@ -639,6 +641,7 @@ unsigned KnownKeys(int type) {
     case kPath: return common | kClosedKey | kAnchorsKey | kStyleKey;
     case kRaster:
       return common | kWidthKey | kHeightKey | kSpaceKey | kAlphaKey | kMatrixKey | kPixelsKey | kStyleKey;
+    case kGroup: return common | kChildrenKey | kClipKey;
     default: return common | kChildrenKey;
   }
 }
@@ -748,6 +751,11 @@ Reader::Outcome Reader::ReadArtKey(string_view key, od::value v, Art* art, int d
       }
       return kRead;
     default: {
+      if (key == "clip") {
+        At at(place_, "clip");
+        art->clip = Bool(v);
+        return kRead;
+      }
       At at(place_, "children");
       if (depth + 1 > kMaxArtDepth) Fail("art nested deeper than " + std::to_string(kMaxArtDepth) + " levels");
       ReadList(v, art, depth + 1);

@@ -268,6 +268,7 @@ class Writer {
       out_.Put(R"(,"selected":)");
       Bool(art.whole);
     }
+    if (art.type == kGroup && art.clip) out_.Put(R"(,"clip":true)");
     if (art.extra.is_object())
       for (auto it = art.extra.begin(); it != art.extra.end(); ++it) {
         if (IsArtKey(art.type, it.key())) continue;

@@ -65,6 +65,13 @@ Box ArtBounds(const Art& art) {
   if (!art.alive) return box;
   switch (art.type) {
     case kGroup:
+      if (const Art* shape = ClipShape(art)) {
+        // What shows: the content where the shape lets it through.
+        for (size_t k = 1; k < art.children.size(); ++k) box.Add(ArtBounds(*art.children[k]));
+        return Intersection(box, ArtBounds(*shape));
+      }
+      for (const Art* child : art.children) box.Add(ArtBounds(*child));
+      break;
     case kCompound:
       for (const Art* child : art.children) box.Add(ArtBounds(*child));
       break;
@@ -286,6 +293,21 @@ void AppendCompound(cairo_t* cr, const Art& art) {
   }
 }
 
+// A clip group's shape as the context's path, with its fill rule: a path
+// fills by the non-zero rule, a compound path even-odd (as they are drawn).
+// cairo_clip keeps the context's antialiasing, so the clipped edge is as
+// smooth as a filled one.
+void AppendClipShape(cairo_t* cr, const Art& shape) {
+  cairo_new_path(cr);
+  if (shape.type == kPath) {
+    AppendPath(cr, shape.path);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+  } else {
+    AppendCompound(cr, shape);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+  }
+}
+
 void SetRgb(cairo_t* cr, const MkColor& c) {
   Rgb rgb = ToRgb(c);
   cairo_set_source_rgb(cr, rgb.r, rgb.g, rgb.b);
@@ -423,10 +445,21 @@ void AppendMeshOutline(cairo_t* cr, const Mesh& mesh) {
 void DrawArt(cairo_t* cr, const Art& art) {
   if (!art.alive) return;
   switch (art.type) {
-    case kGroup:
-      // Children are listed front first: paint from the back.
-      for (auto it = art.children.rbegin(); it != art.children.rend(); ++it) DrawArt(cr, **it);
+    case kGroup: {
+      // Children are listed front first: paint from the back. A clip group
+      // paints all but its shape, inside it.
+      const Art* shape = ClipShape(art);
+      if (shape) {
+        cairo_save(cr);
+        AppendClipShape(cr, *shape);
+        cairo_clip(cr);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+      }
+      for (auto it = art.children.rbegin(); it != art.children.rend(); ++it)
+        if (*it != shape) DrawArt(cr, **it);
+      if (shape) cairo_restore(cr);
       break;
+    }
     case kPath:
       AppendPath(cr, art.path);
       PaintPath(cr, art.style);

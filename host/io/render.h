@@ -14,6 +14,10 @@
 // whose surface reaches past its border, shows only what lies inside the
 // border, in the picture, the PDF and the exported SVG alike.
 //
+// A clip group draws its content clipped to its shape (cairo_clip, with the
+// shape's fill rule and the same antialiasing as a fill); the view of the
+// whole document frames what the clips let through.
+//
 // Sizes: a document unit is one CSS pixel (1/96 inch), as a user unit of the
 // exported SVG is. A PNG has picture pixels; a PDF page is the picture at its
 // resolution (96 dpi unless --dpi says otherwise), and its meshes stay mesh

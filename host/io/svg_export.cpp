@@ -78,6 +78,7 @@ class Writer {
   SvgOptions options_;
   int meshes_ = 0;
   std::set<std::string> ids_;
+  std::vector<Box> clips_;  // the bounds of the clip shapes around the art being written
 
   void Indent(int depth) { out << std::string(size_t(depth) * 2, ' '); }
   // A fresh id from a base: the base itself, or base-2, base-3, ...
@@ -89,6 +90,8 @@ class Writer {
   void MeshGradient(const mkh::Mesh& mesh, const std::string& id, int depth);
   void Fallback(const mkh::Art& art, const std::string& id, const std::string& outline, int depth);
   void Raster(const mkh::Art& art, int depth);
+  // Writes a clip group's shape as a clipPath; returns its id.
+  std::string ClipPath(const mkh::Art& shape, const std::string& groupId, int depth);
 };
 
 std::string Writer::Unique(const std::string& base) {
@@ -247,7 +250,9 @@ void Writer::Mesh(const mkh::Art& art, int depth) {
 // pixel grid (so at 96 dpi its pixels are the rendered picture's own),
 // transparent outside the outline and clipped to it.
 void Writer::Fallback(const mkh::Art& art, const std::string& id, const std::string& outline, int depth) {
+  // Only what the clips around the mesh let through is ever seen.
   Box box = ArtBounds(art);
+  for (const Box& clip : clips_) box = Intersection(box, clip);
   if (box.Empty()) return;
   cairo_matrix_t toPicture = ViewMatrix(view_, width_, height_);
   double px0 = box.x0, py0 = box.y1, px1 = box.x1, py1 = box.y0;
@@ -285,6 +290,26 @@ void Writer::Fallback(const mkh::Art& art, const std::string& id, const std::str
       << Base64Encode(reinterpret_cast<const uint8_t*>(png.data()), png.size()) << "\"/>\n";
 }
 
+// --- clip groups ---------------------------------------------------------------
+
+// The shape keeps its name (as id and label) and its fill rule: a compound
+// path clips even-odd, as it fills.
+std::string Writer::ClipPath(const mkh::Art& shape, const std::string& groupId, int depth) {
+  std::string d;
+  bool evenOdd = shape.type == kCompound;
+  if (evenOdd) {
+    const Style* unused = nullptr;
+    CompoundData(shape, &d, &unused);
+  } else {
+    d = PathData(shape.path);
+  }
+  std::string id = Unique(groupId + "-clip"), shapeId;
+  Indent(depth);
+  out << "<clipPath id=\"" << id << "\" clipPathUnits=\"userSpaceOnUse\"><path" << Names(shape, false, &shapeId)
+      << " d=\"" << d << "\"" << (evenOdd ? " clip-rule=\"evenodd\"" : "") << "/></clipPath>\n";
+  return id;
+}
+
 // --- rasters -----------------------------------------------------------------
 
 cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length) {
@@ -315,12 +340,21 @@ void Writer::Art(const mkh::Art& art, int depth) {
   switch (art.type) {
     case kGroup: {
       std::string id;
+      std::string names = Names(art, false, &id);
+      const mkh::Art* shape = ClipShape(art);
+      std::string clip;
+      if (shape) {
+        clip = " clip-path=\"url(#" + ClipPath(*shape, id.empty() ? "group" : id, depth) + ")\"";
+        clips_.push_back(ArtBounds(*shape));
+      }
       Indent(depth);
-      out << "<g" << Names(art, false, &id) << ">\n";
+      out << "<g" << names << clip << ">\n";
       // SVG paints later elements on top; children are listed front first.
-      for (auto it = art.children.rbegin(); it != art.children.rend(); ++it) Art(**it, depth + 1);
+      for (auto it = art.children.rbegin(); it != art.children.rend(); ++it)
+        if (*it != shape) Art(**it, depth + 1);
       Indent(depth);
       out << "</g>\n";
+      if (shape) clips_.pop_back();
       break;
     }
     case kPath: {

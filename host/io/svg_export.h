@@ -16,6 +16,9 @@
 // covers exactly; the others show the picture, the outline's fill falling back
 // to none.
 //
+// A clip group is a g with a clip-path whose clipPath holds its shape; its
+// meshes' pictures are drawn only over the part the clips let through.
+//
 // Art names become ids (made XML names and unique in the file) and labels
 // (inkscape:label, the name as it is), which import reads back.
 //

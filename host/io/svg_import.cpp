@@ -29,6 +29,11 @@ namespace {
 constexpr char kSvgNamespace[] = "http://www.w3.org/2000/svg";
 constexpr size_t kMaxMeshPatches = 1 << 20;  // a bigger mesh gradient is refused, not built
 constexpr int kMaxHrefChain = 16;
+// Each element a clipPath clips reads the clipPath again and gets its own
+// copy of its shapes: each element read there and each anchor made costs one,
+// and beyond this many in all (some 65 MB of paths) clips are left out, so
+// that one clipPath named by many elements cannot exhaust time or memory.
+constexpr size_t kMaxClipCost = size_t(1) << 20;
 
 // --- reading the XML tree ------------------------------------------------------
 
@@ -178,6 +183,7 @@ class Importer {
   Document* doc_;
   std::vector<std::string>* warnings_;
   std::map<std::string, const xmlNode*> ids_;
+  size_t clipCost_ = 0;  // of the clipPaths read so far (kMaxClipCost)
 
   void Warn(const std::string& s) { warnings_->push_back(s); }
 
@@ -210,7 +216,7 @@ class Importer {
   void WarnDropped(const xmlNode* node, const std::map<std::string, std::string>& style) {
     std::string dropped;
     auto add = [&](const std::string& what) { dropped += (dropped.empty() ? "" : ", ") + what; };
-    for (const char* effect : {"clip-path", "mask", "filter"}) {
+    for (const char* effect : {"mask", "filter"}) {
       std::string v = Trim(Property(node, style, effect));
       if (!v.empty() && v != "none") add(std::string(effect) + " '" + v + "'");
     }
@@ -263,15 +269,19 @@ class Importer {
     WarnDropped(node, style);
     Inherited paint = Inherit(node, style, outer);
     if (name == "g" || name == "a") {
-      // Inkscape's layers melt into the document's one layer.
+      // Inkscape's layers melt into the document's one layer; a clipped
+      // group (or layer) becomes the clip group itself.
       bool layer = Attr(node, "groupmode") == "layer";
-      Art* group = layer ? parent : doc_->Append(parent, kGroup);
-      if (!layer) group->name = NameOf(node);
+      ClipNest clip = Clipped(node, style, parent, ctm, nullptr);
+      Art* group = clip.inner ? clip.inner : layer ? parent : doc_->Append(parent, kGroup);
+      if (!layer && !clip.inner) group->name = NameOf(node);
       Walk(node, group, ctm, paint);
       return;
     }
     if (name == "image") {
-      Image(node, parent, ctm);
+      ClipNest clip = Clipped(node, style, parent, ctm, nullptr);
+      Image(node, clip.inner ? clip.inner : parent, ctm);
+      DropIfEmpty(clip);
       return;
     }
     std::vector<SubPath> geometry;
@@ -280,7 +290,197 @@ class Importer {
       return;
     }
     if (geometry.empty()) return;
-    Shape(node, parent, ctm, paint, geometry);
+    const Box local = LocalBounds(geometry);
+    ClipNest clip = Clipped(node, style, parent, ctm, &local);
+    Shape(node, clip.inner ? clip.inner : parent, ctm, paint, geometry);
+    DropIfEmpty(clip);
+  }
+
+  // --- clipping ----------------------------------------------------------------------
+  //
+  // A clip becomes a clip group: its first child the clipping shape (a path,
+  // or a compound path, which clips even-odd), the clipped art after it. A
+  // clipPath that is itself clipped nests a clip group in another, since the
+  // picture shows only where both let it through.
+
+  // One clipping shape as read, in document coordinates.
+  struct ClipRegion {
+    std::vector<Path> paths;
+    bool compound = false;  // kept as a compound path (even-odd)
+    std::string name;
+  };
+
+  // The clip groups an element's clip-path makes: the outer one in the
+  // element's parent, the element's own art going into the inner one. Both
+  // null without a clip-path, or when it cannot be carried (with a warning).
+  struct ClipNest {
+    Art* outer = nullptr;
+    Art* inner = nullptr;
+  };
+
+  // bbox: the element's box in its user space, for objectBoundingBox units
+  // (null where the importer does not know it before the element is read).
+  ClipNest Clipped(const xmlNode* node, const std::map<std::string, std::string>& style, Art* parent,
+                   const Affine& ctm, const Box* bbox) {
+    const std::string value = Trim(Property(node, style, "clip-path"));
+    if (value.empty() || value == "none") return {};
+    std::vector<ClipRegion> regions;
+    std::string why;
+    if (!ReadClip(value, ctm, bbox, 0, &regions, &why)) {
+      Warn(Where(node) + ": clip-path '" + value + "' " + why + "; not kept, drawn without");
+      return {};
+    }
+    ClipNest nest;
+    for (const ClipRegion& region : regions) {
+      Art* group = doc_->Append(nest.inner ? nest.inner : parent, kGroup);
+      group->clip = true;
+      if (!nest.outer) {
+        group->name = NameOf(node);
+        nest.outer = group;
+      }
+      AppendClipShape(group, region);
+      nest.inner = group;
+    }
+    return nest;
+  }
+
+  // An element that made no art leaves no clip group holding only its shape.
+  void DropIfEmpty(const ClipNest& nest) {
+    if (nest.inner && nest.inner->children.size() <= 1) doc_->Dispose(nest.outer);
+  }
+
+  // The clipping shapes of a clip-path value, outermost first: the clipPath
+  // it names, then the one that clipPath's own clip-path names, and so on.
+  bool ReadClip(const std::string& value, const Affine& ctm, const Box* bbox, int depth,
+                std::vector<ClipRegion>* regions, std::string* why) {
+    const std::string id = UrlId(value);
+    if (id.empty()) return Refuse("is not a reference to a clipPath", why);
+    const xmlNode* clipPath = ById(id);
+    if (!clipPath || !IsSvg(clipPath, "clipPath")) return Refuse("names no clipPath", why);
+    // Also ends a clipPath that clips itself, directly or not.
+    if (depth >= kMaxHrefChain)
+      return Refuse("nests clipPaths deeper than " + std::to_string(kMaxHrefChain) + " levels", why);
+    Affine m = ctm;
+    if (HasAttr(clipPath, "transform")) {
+      Affine t;
+      if (!ParseTransform(Attr(clipPath, "transform"), &t)) return Refuse("has a transform that is not readable", why);
+      m = m * t;
+    }
+    if (Trim(Attr(clipPath, "clipPathUnits")) == "objectBoundingBox") {
+      if (!bbox || !(bbox->x1 - bbox->x0 > 0) || !(bbox->y1 - bbox->y0 > 0))
+        return Refuse("uses objectBoundingBox units, kept on shapes with an area only", why);
+      m = m * Affine{bbox->x1 - bbox->x0, 0, 0, bbox->y1 - bbox->y0, bbox->x0, bbox->y0};
+    }
+    const std::map<std::string, std::string> style = ParseStyle(Attr(clipPath, "style"));
+    const bool evenOddAround = Trim(Property(clipPath, style, "clip-rule")) == "evenodd";
+    const std::string label = "clipPath '" + id + "'";
+    const std::string overBudget =
+        "goes over the " + std::to_string(kMaxClipCost) + " elements and anchors one import reads for clips";
+    if (clipCost_ >= kMaxClipCost) return Refuse(overBudget, why);
+    ClipRegion region;
+    int shapes = 0;
+    bool nonzero = false;
+    std::vector<std::string> leftOut;  // what the clip is drawn without
+    for (const xmlNode* child = clipPath->children; child; child = child->next) {
+      if (++clipCost_ >= kMaxClipCost) return Refuse(overBudget, why);
+      if (!IsSvg(child, nullptr)) continue;
+      const std::string name = Name(child);
+      if (name == "title" || name == "desc" || name == "metadata") continue;
+      const std::map<std::string, std::string> childStyle = ParseStyle(Attr(child, "style"));
+      if (Property(child, childStyle, "display") == "none") continue;
+      std::vector<SubPath> geometry;
+      if (!Geometry(child, &geometry)) {
+        leftOut.push_back(Where(child));
+        continue;
+      }
+      Affine at = m;
+      if (!ReadTransform(child, &at)) continue;
+      const std::string rule = Trim(Property(child, childStyle, "clip-rule"));
+      const bool evenOdd = rule.empty() || rule == "inherit" ? evenOddAround : rule == "evenodd";
+      const std::string own = Trim(Property(child, childStyle, "clip-path"));
+      if (!own.empty() && own != "none") Warn(label + ": " + Where(child) + ": its own clip-path is not kept");
+      if (geometry.empty()) continue;
+      ++shapes;
+      nonzero = nonzero || !evenOdd;
+      region.compound = region.compound || evenOdd;
+      region.name = shapes == 1 ? NameOf(child) : "";
+      for (const SubPath& sub : geometry) {
+        region.paths.push_back(ToPath(sub, at));
+        clipCost_ += region.paths.back().anchors.size();
+      }
+      if (clipCost_ >= kMaxClipCost) return Refuse(overBudget, why);
+    }
+    if (region.paths.empty()) return Refuse("holds no shape this importer reads", why);
+    for (const std::string& what : leftOut)
+      Warn(label + ": " + what + " is not a shape this importer reads; the clip leaves it out");
+    region.compound = region.compound || region.paths.size() > 1;
+    // Shapes that may overlap are united by the non-zero rule (or, several
+    // of them, each by its own): a compound path, even-odd, differs there.
+    if (region.paths.size() > 1 && (nonzero || shapes > 1) && !Apart(region.paths))
+      Warn(label + ": its shapes are clipped by the even-odd rule; where they overlap the clip differs");
+    regions->push_back(std::move(region));
+    const std::string next = Trim(Property(clipPath, style, "clip-path"));
+    if (next.empty() || next == "none") return true;
+    return ReadClip(next, ctm, bbox, depth + 1, regions, why);
+  }
+
+  // Whether the paths' control boxes are pairwise apart: then no two of
+  // them overlap, and every fill rule clips alike (for paths that do not
+  // cross themselves).
+  static bool Apart(const std::vector<Path>& paths) {
+    constexpr size_t kMaxCompared = 256;  // beyond this many, taken as overlapping
+    if (paths.size() > kMaxCompared) return false;
+    std::vector<Box> boxes;
+    for (const Path& p : paths) {
+      Box b;
+      for (const PathAnchor& a : p.anchors) b.Add(a.at), b.Add(a.in), b.Add(a.out);
+      boxes.push_back(b);
+    }
+    for (size_t a = 0; a < boxes.size(); ++a)
+      for (size_t b = a + 1; b < boxes.size(); ++b)
+        if (!Intersection(boxes[a], boxes[b]).Empty()) return false;
+    return true;
+  }
+
+  // The clipping shape as the group's first child; it is never drawn, so it
+  // has neither fill nor stroke.
+  void AppendClipShape(Art* group, const ClipRegion& region) {
+    Style none;
+    none.fillPaint = none.strokePaint = false;
+    if (!region.compound) {
+      Art* path = doc_->Append(group, kPath);
+      path->name = region.name;
+      path->path = region.paths[0];
+      path->style = none;
+      return;
+    }
+    Art* compound = doc_->Append(group, kCompound);
+    compound->name = region.name;
+    compound->style = none;
+    for (const Path& p : region.paths) {
+      Art* child = doc_->Append(compound, kPath);
+      child->path = p;
+      child->style = none;
+    }
+  }
+
+  // Puts art, the last one appended to parent, into a new clip group in its
+  // place, clipped by the shape of an element.
+  void ClipInPlace(const xmlNode* node, Art* parent, const Art* last, const std::vector<SubPath>& geometry,
+                   const Affine& ctm, bool evenOdd) {
+    ArtChildren& list = (parent ? parent : &doc_->root)->children;
+    if (list.empty() || list.back() != last) return;
+    Art* art = list.back();
+    list.erase(list.end() - 1);
+    Art* group = doc_->Append(parent, kGroup);
+    group->clip = true;
+    group->name = NameOf(node);
+    ClipRegion region;
+    for (const SubPath& sub : geometry) region.paths.push_back(ToPath(sub, ctm));
+    region.compound = evenOdd || region.paths.size() > 1;
+    AppendClipShape(group, region);
+    group->children.push_back(art);
+    art->parent = group;
   }
 
   // The outline of a shape element in its own coordinates; false when the
@@ -425,9 +625,17 @@ class Importer {
     }
     if (!isMesh) return;
     const Art* mesh = MeshArt(node, gradient, parent, ctm, LocalBounds(geometry));
-    if (mesh && !Covers(geometry, ctm, paint.evenOdd, mesh->mesh))
-      Warn(Where(node) + ": its outline clips the mesh gradient '" + meshId +
-           "'; the clip is not kept, the whole mesh is drawn");
+    if (!mesh || Covers(geometry, ctm, paint.evenOdd, mesh->mesh)) return;
+    // The shape shows only part of the mesh: the mesh goes into a clip group
+    // of the shape, under the stroke.
+    ClipInPlace(node, parent, mesh, geometry, ctm, paint.evenOdd);
+    // The stroke's compound path has said so already.
+    const bool told = style.strokePaint && geometry.size() > 1 && !paint.evenOdd;
+    if (geometry.size() > 1 && !paint.evenOdd && !told) {
+      std::vector<Path> paths;
+      for (const SubPath& sub : geometry) paths.push_back(ToPath(sub, ctm));
+      if (!Apart(paths)) Warn(Where(node) + ": nonzero fill rule; the mesh is clipped even-odd");
+    }
   }
 
   // Whether the shape (its subpaths under ctm, filled by its rule) covers the

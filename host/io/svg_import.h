@@ -14,6 +14,12 @@
 // smooth colours (svg_bicubic.h): each patch is cut into n x n cells (8 x 8,
 // fewer for a very large gradient), so its corners are nodes (n c, n (rows - r)).
 //
+// Clips become clip groups (the shape first, the clipped art after it): a
+// shape filled by a mesh gradient whose outline hides part of the mesh, and
+// clip-path on any element, naming a clipPath of shapes in user space (or
+// in the box of the shape it clips); a clipPath clipped in turn nests one
+// clip group in another.
+//
 // What cannot be read is named in one warning line each and skipped; a
 // malformed mesh gradient (a missing side path, rows of uneven length, ...)
 // skips that mesh. Text that is not well-formed XML is refused.

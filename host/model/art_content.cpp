@@ -88,7 +88,8 @@ bool SameMesh(const Mesh& a, const Mesh& b) {
 }
 
 bool SameContent(const Art& a, const Art& b) {
-  if (a.type != b.type || a.name != b.name || a.whole != b.whole || !SameStyle(a.style, b.style)) return false;
+  if (a.type != b.type || a.name != b.name || a.whole != b.whole || a.clip != b.clip || !SameStyle(a.style, b.style))
+    return false;
   if (!SamePath(a.path, b.path) || !SameRaster(a.raster, b.raster)) return false;
   if (a.type == kMesh || b.type == kMesh)
     if (!SameMesh(a.mesh, b.mesh)) return false;
@@ -99,6 +100,7 @@ void CopyContent(const Art& from, Art* to) {
   to->type = from.type;
   to->name = from.name;
   to->whole = from.whole;
+  to->clip = from.clip;
   to->style = from.style;
   to->path = from.path;
   to->raster = from.raster;

@@ -2,8 +2,8 @@
 // snapshot of the document keeps, compares and puts back.
 //
 // Content is everything of an Art but alive, parent, children and
-// siblingHint: the type, name, whole-selection flag, style, path, raster,
-// mesh and the file's unknown keys. Meshes are compared by what the suites
+// siblingHint: the type, name, whole-selection and clip flags, style, path,
+// raster, mesh and the file's unknown keys. Meshes are compared by what the suites
 // can see (grid, pieces, the live vertices with their ids), not by their
 // dead records.
 #pragma once

@@ -19,6 +19,12 @@ const char* ArtTypeName(int type) {
     default: return "group";
   }
 }
+const Art* ClipShape(const Art& art) {
+  if (art.type != kGroup || !art.clip || art.children.empty()) return nullptr;
+  const Art* first = art.children[0];
+  return first->alive && (first->type == kPath || first->type == kCompound) ? first : nullptr;
+}
+
 namespace {
 
 bool ValidType(int type) {
@@ -76,6 +82,9 @@ MkErr FindSlot(Document& doc, int type, int placement, Art* reference, Slot* slo
   }
   // A compound path holds paths only.
   if (s.parent->type == kCompound && type != kPath) return kMkBadArgumentErr;
+  // Nothing goes above a clip group's shape: it would take the shape's place
+  // and the group would stop clipping.
+  if (s.index == 0 && ClipShape(*s.parent)) s.index = 1;
   *slot = s;
   return kMkNoErr;
 }

@@ -11,6 +11,11 @@
 //   whole selection made with SetSelected (cleared as soon as one of its
 //   points is deselected). Groups, compound paths and rasters are selected
 //   when selected as a whole.
+// - A clip group (a kGroup with clip set) whose first child is a live path
+//   or compound path draws its other children only inside that shape, and
+//   not the shape itself; with any other first child it draws as a plain
+//   group. Create and Duplicate keep the shape first: art placed above it,
+//   or on top inside the group, goes directly below it.
 #pragma once
 
 #include <memory>
@@ -69,6 +74,7 @@ struct Art {
   std::string name;
   bool alive = true;
   bool whole = false;  // selected as a whole
+  bool clip = false;    // kGroup: the first child clips the others (ClipShape)
   Art* parent = nullptr;
   ArtChildren children;  // cheap to grow at either end: new art often goes on top
   // Where this art last stood among its siblings: a guess that makes walking
@@ -83,6 +89,10 @@ struct Art {
   // the file brings some, then an object.
   nlohmann::json extra;
 };
+
+// The shape a clip group clips its other children to: its first child when
+// that is a live path or compound path; null for art that clips nothing.
+const Art* ClipShape(const Art& art);
 
 class Document {
  public:

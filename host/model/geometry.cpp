@@ -31,6 +31,14 @@ void Box::Add(const Box& b) {
   Add(Pt{b.x1, b.y1});
 }
 
+Box Intersection(const Box& a, const Box& b) {
+  Box out;
+  if (a.Empty() || b.Empty()) return out;
+  out.x0 = std::max(a.x0, b.x0), out.y0 = std::max(a.y0, b.y0);
+  out.x1 = std::min(a.x1, b.x1), out.y1 = std::min(a.y1, b.y1);
+  return out.Empty() ? Box{} : out;
+}
+
 Pt CubicPoint(const Cubic& c, double t) {
   double s = 1 - t;
   double b0 = s * s * s, b1 = 3 * s * s * t, b2 = 3 * s * t * t, b3 = t * t * t;

@@ -29,6 +29,9 @@ struct Box {
   void Add(const Box& b);
 };
 
+// The part two boxes share (Empty when they do not meet).
+Box Intersection(const Box& a, const Box& b);
+
 // A cubic Bezier piece p0 (anchor), p1, p2 (handle ends), p3 (anchor).
 struct Cubic {
   Pt p[4];

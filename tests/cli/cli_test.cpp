@@ -120,6 +120,22 @@ TEST_F(Cli, InfoCountsInProperEnglish) {
             "    #1 group \"h\": 0 children\n");
 }
 
+// A group that clips says so; one whose first child is no shape clips nothing.
+TEST_F(Cli, InfoNamesClipGroups) {
+  std::ofstream(P("c.json")) << R"({"format": "meshkneader", "version": 1, "art": [
+      {"type": "group", "name": "c", "clip": true, "children": [
+        {"type": "path", "closed": true, "anchors": []},
+        {"type": "group", "name": "h", "clip": true, "children": [{"type": "group", "children": []}]}]}]})";
+  Outcome r = Mkhost("info " + P("c.json"));
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "document: 1 art object in the layer\n"
+            "  #0 group \"c\": clip, 2 children\n"
+            "    #1 path \"\": 0 anchors, closed; selected: 0 anchors\n"
+            "    #2 group \"h\": 1 child\n"
+            "      #3 group \"\": 0 children\n");
+}
+
 // Each bound button: its name for click, what it does and what the keys
 // change, after its tooltip.
 TEST_F(Cli, PaletteListsNamesAndVariants) {

@@ -52,7 +52,16 @@ TEST_F(FileFormat, ExamplesAndEverythingMkhostWritesFitTheSchema) {
   ASSERT_EQ(Mkhost("place " + P("demo.png") + " " + P("demo.json") + " -o " + P("placed.json")).status, 0);
   ASSERT_EQ(Mkhost("export-svg " + P("demo.json") + " -o " + P("demo.svg")).status, 0);
   ASSERT_EQ(Mkhost("import-svg " + P("demo.svg") + " -o " + P("imported.json")).status, 0);
-  for (const char* written : {"demo.json", "run.json", "placed.json", "imported.json"}) files.push_back(P(written));
+  // A mesh clipped by a star: a clip group.
+  std::ofstream(P("star.svg"))
+      << "<svg xmlns='http://www.w3.org/2000/svg'><defs><meshgradient id='g' gradientUnits='userSpaceOnUse' x='0' "
+         "y='0'><meshrow><meshpatch><stop path='l 10,0' stop-color='red'/><stop path='l 0,10' stop-color='red'/>"
+         "<stop path='l -10,0' stop-color='blue'/><stop path='l 0,-10' stop-color='blue'/></meshpatch></meshrow>"
+         "</meshgradient></defs><path d='M 5,0 L 6,4 10,5 6,6 5,10 4,6 0,5 4,4 Z' fill='url(#g)'/></svg>";
+  ASSERT_EQ(Mkhost("import-svg " + P("star.svg") + " -o " + P("clipped.json")).status, 0);
+  for (const char* written : {"demo.json", "run.json", "placed.json", "imported.json", "clipped.json"})
+    files.push_back(P(written));
+  EXPECT_NE(Slurp(P("clipped.json")).find("\"clip\":true"), std::string::npos);
   const std::string placed = Slurp(P("placed.json")), run = Slurp(P("run.json"));
   EXPECT_NE(placed.find("\"raster\""), std::string::npos);
   EXPECT_NE(run.find("\"group\""), std::string::npos);
@@ -80,6 +89,7 @@ TEST_F(FileFormat, SchemaAndMkhostRefuseTheSameBrokenFiles) {
       {"mesh-with-knot-and-vertex", "/art/0/nodes/0/0/at", {1e39, 0}},
       {"mesh-with-knot-and-vertex", "/art/0/rows/0/0/out", "here"},
       {"mesh-with-knot-and-vertex", "/art/0/nodes/1/1/smooth/i", "yes"},
+      {"mixed-art", "/art/0/clip", "yes"},
       {"mixed-art", "/art/0/children/0/style/cap", 3},
       {"mixed-art", "/art/0/children/0/style/width", -1},
       {"mixed-art", "/art/0/children/0/closed", nullptr},

@@ -191,6 +191,64 @@ TEST_F(Tree, DuplicateCopiesDeeplyAndPlacesLikeCreate) {
   EXPECT_EQ(Names(g->children), "c1 c2 m");
 }
 
+TEST_F(Tree, AClipGroupKeepsItsShapeFirst) {
+  g->clip = true;
+  ASSERT_EQ(mkh::ClipShape(*g), c1);
+  // Whatever would go above the shape goes directly below it; other places
+  // stay as they are.
+  struct Case {
+    int placement;
+    const char* reference;
+    bool duplicate;  // of c1, else a new path
+    const char* group;
+  } cases[] = {
+      {kMkPlaceAbove, "c1", false, "c1 * c2"},
+      {kMkPlaceInsideOnTop, "g", false, "c1 * c2"},
+      {kMkPlaceAbove, "c1", true, "c1 c1 c2"},
+      {kMkPlaceInsideOnTop, "g", true, "c1 c1 c2"},
+      {kMkPlaceBelow, "c1", false, "c1 * c2"},
+      {kMkPlaceAbove, "c2", false, "c1 * c2"},
+      {kMkPlaceInsideOnBottom, "g", false, "c1 c2 *"},
+  };
+  for (const Case& c : cases) {
+    Art* made = nullptr;
+    const MkErr err = c.duplicate ? doc.Duplicate(c1, c.placement, ByName(c.reference), &made)
+                                  : doc.Create(mkh::kPath, c.placement, ByName(c.reference), &made);
+    ASSERT_EQ(err, kMkNoErr) << c.placement << " " << c.reference;
+    EXPECT_EQ(Names(g->children), c.group) << c.placement << " " << c.reference;
+    EXPECT_EQ(mkh::ClipShape(*g), c1);
+    ASSERT_EQ(doc.Dispose(made), kMkNoErr);
+  }
+}
+
+TEST(ClipShape, IsTheFirstChildOfAClipGroupWhenItIsAPathOrCompound) {
+  struct Case {
+    int group, first;  // types
+    bool clip, firstAlive;
+    bool clips;
+  } cases[] = {
+      {mkh::kGroup, mkh::kPath, true, true, true},      {mkh::kGroup, mkh::kCompound, true, true, true},
+      {mkh::kGroup, mkh::kMesh, true, true, false},     {mkh::kGroup, mkh::kRaster, true, true, false},
+      {mkh::kGroup, mkh::kGroup, true, true, false},    {mkh::kGroup, mkh::kPath, false, true, false},
+      {mkh::kGroup, mkh::kPath, true, false, false},    {mkh::kCompound, mkh::kPath, true, true, false},
+  };
+  for (const Case& c : cases) {
+    Document doc;
+    Art* group = doc.Append(nullptr, c.group);
+    group->clip = c.clip;
+    Art* first = doc.Append(group, c.first);
+    doc.Append(group, mkh::kMesh);
+    first->alive = c.firstAlive;
+    EXPECT_EQ(mkh::ClipShape(*group), c.clips ? first : nullptr)
+        << mkh::ArtTypeName(c.group) << " of " << mkh::ArtTypeName(c.first) << (c.clip ? ", clip" : "")
+        << (c.firstAlive ? "" : ", gone");
+  }
+  Document doc;
+  Art* empty = doc.Append(nullptr, mkh::kGroup);
+  empty->clip = true;
+  EXPECT_EQ(mkh::ClipShape(*empty), nullptr) << "an empty clip group";
+}
+
 TEST_F(Tree, DuplicateIntoItself) {
   Art* copy = nullptr;
   ASSERT_EQ(doc.Duplicate(g, kMkPlaceInsideOnBottom, g, &copy), kMkNoErr);

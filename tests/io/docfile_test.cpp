@@ -227,6 +227,41 @@ TEST(DocFile, UnknownKeysAreKeptAndWrittenBack) {
   EXPECT_EQ(Written(doc), original) << json::diff(original, Written(doc)).dump();
 }
 
+TEST(DocFile, ClipGroupsRoundTripAndOtherGroupsKeepTheirBytes) {
+  // A clip group (a star's path clipping a mesh) inside a plain group, and
+  // "clip" on a compound path, where it means nothing and is kept as it came.
+  const json original = json::parse(R"({"format": "meshkneader", "version": 1, "art": [
+    {"type": "group", "name": "outer", "selected": false, "children": [
+      {"type": "group", "name": "star", "selected": false, "clip": true, "children": [
+        {"type": "path", "closed": true, "anchors": [
+          {"at": [5, 0], "in": [5, 0], "out": [5, 0], "corner": true, "selected": false},
+          {"at": [10, 10], "in": [10, 10], "out": [10, 10], "corner": true, "selected": false},
+          {"at": [0, 10], "in": [0, 10], "out": [0, 10], "corner": true, "selected": false}],
+         "style": {"fill": null, "stroke": null, "width": 1, "cap": 0}},
+        {"type": "compound", "selected": false, "clip": true, "children": []}]}]}]})");
+  mkh::Document doc;
+  std::string error;
+  ASSERT_TRUE(mkh::ParseDocument(original.dump(), &doc, &error)) << error;
+  const mkh::Art& outer = *doc.root.children[0];
+  const mkh::Art& star = *outer.children[0];
+  EXPECT_FALSE(outer.clip);
+  EXPECT_TRUE(star.clip);
+  EXPECT_EQ(mkh::ClipShape(star), star.children[0]);
+  EXPECT_EQ(mkh::ClipShape(outer), nullptr);
+  const mkh::Art& compound = *star.children[1];
+  EXPECT_FALSE(compound.clip);
+  EXPECT_EQ(compound.extra["clip"], true);
+  EXPECT_EQ(Written(doc), original) << json::diff(original, Written(doc)).dump();
+  // "clip": false reads as a plain group, which is written without it.
+  json unclipped = original;
+  unclipped["/art/0/children/0/clip"_json_pointer] = false;
+  mkh::Document plain;
+  ASSERT_TRUE(mkh::ParseDocument(unclipped.dump(), &plain, &error)) << error;
+  EXPECT_FALSE(plain.root.children[0]->children[0]->clip);
+  unclipped["/art/0/children/0"_json_pointer].erase("clip");
+  EXPECT_EQ(Written(plain), unclipped) << json::diff(unclipped, Written(plain)).dump();
+}
+
 TEST(DocFile, ParsingReplacesTheArtAndDisposesTheFormer) {
   mkh::Document doc;
   mkh::BuildSampleDocument(&doc);
@@ -334,6 +369,7 @@ TEST(DocFile, MalformedDocumentsAreRefusedNamingThePlace) {
       {{{"/art/1/children/0/style/fill", {{"cmyk", {0, 0, 0}}}}}, "/art/1/children/0/style/fill/cmyk"},
       {{{"/art/1/children", {{"type", "path"}}}}, "/art/1/children"},  // an object, not a list
       {{{"/art/1/children/0", 5}}, "/art/1/children/0"},
+      {{{"/art/1/clip", "yes"}}, "/art/1/clip"},
       {{{"/art/1/type", "compound"}, {"/art/1/children/0/type", "group"}}, "/art/1/children/0/type"},
       {{{"/art/2/pixels", "AAAA"}}, "/art/2/pixels"},  // 3 bytes where 2 belong
       {{{"/art/2/pixels", "A*A="}}, "/art/2/pixels"},

@@ -53,7 +53,7 @@ constexpr Bound kPoppler{1, 1.5};
 // of one palette click on it ("" for none).
 struct Case {
   const char* name;
-  const char* from;  // "bent", "knots", "folded" (see SourceFile), or an example's file name
+  const char* from;  // "bent", "knots", "folded", "clipped" (see SourceFile), or an example's file name
   const char* script;
   Bound poppler = kPoppler;
   // False where the result covers its meshes with opaque art, so that a
@@ -68,6 +68,9 @@ const Case kCases[] = {
     {"bent", "bent", ""},
     {"knots", "knots", ""},
     {"folded", "folded", ""},
+    // Inside a clip group of a star: outside it the background shows (the
+    // whole-picture bounds catch a clip left out).
+    {"clipped", "clipped", ""},
     // poppler's aliased outline costs most here: the mesh fills most of the
     // picture and its dark border meets the white background, so an edge
     // pixel differs by up to 252 (measured 1.66).
@@ -142,17 +145,17 @@ class Differential : public mktest::MkhostTest {
 
   // The file of a case's document before its click: an example, or a bent
   // 4 x 3 mesh named "bent" (fixtures.h), with knots bent off their pieces
-  // and a non-node vertex ("knots") or folded, a node below its border
-  // ("folded").
+  // and a non-node vertex ("knots"), the same inside a clip group of a star
+  // ("clipped"), or folded, a node below its border ("folded").
   std::string SourceFile(const Case& c) {
     const std::string from = c.from;
     if (from.find(".mkd.json") != std::string::npos) return std::string(MK_EXAMPLES_DIR) + "/" + from;
     const std::string path = P(from + "-source.mkd.json");
     mkh::Document doc;
-    mkh::Art* art = doc.Append(nullptr, mkh::kMesh);
+    mkh::Art* art = doc.Append(from == "clipped" ? NestClips(&doc, {{{Star({20, 15}, 15, 6.5)}}}) : nullptr, mkh::kMesh);
     art->name = "bent";
     BentMesh(&art->mesh, 4, 3, Ramp);
-    if (from == "knots") AddKnotsAndVertex(&art->mesh);
+    if (from == "knots" || from == "clipped") AddKnotsAndVertex(&art->mesh);
     if (from == "folded") FoldOut(&art->mesh);
     std::string error;
     EXPECT_TRUE(mkh::SaveDocument(doc, path, &error)) << error;

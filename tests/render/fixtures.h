@@ -81,6 +81,70 @@ inline Pt FoldOut(mkh::Mesh* mesh) {
   return v.at;
 }
 
+// The ten corners of a five-pointed star around centre, its first point up.
+inline std::vector<Pt> Star(Pt centre, double outer, double inner) {
+  std::vector<Pt> corners;
+  for (int k = 0; k < 10; ++k) {
+    const double angle = M_PI / 2 + k * M_PI / 5, r = k % 2 ? inner : outer;
+    corners.push_back(centre + Pt{r * std::cos(angle), r * std::sin(angle)});
+  }
+  return corners;
+}
+
+// A closed path of straight sides through the corners, neither filled nor
+// stroked.
+inline void Polygon(mkh::Art* art, const std::vector<Pt>& corners) {
+  for (Pt p : corners) art->path.anchors.push_back(mkh::PathAnchor{p, p, p, true, false});
+  art->path.closed = true;
+  art->style.fillPaint = art->style.strokePaint = false;
+}
+
+// One clip of a nest of clip groups: a polygon (a path), or several (a
+// compound path, even-odd).
+struct ClipLevel {
+  std::vector<std::vector<Pt>> rings;
+  // Whether p is inside by the rule the level's shape clips with.
+  bool Inside(Pt p) const {
+    int crossings = 0, winding = 0;
+    for (const auto& ring : rings)
+      for (size_t e = 0; e < ring.size(); ++e) {
+        Pt a = ring[e], b = ring[(e + 1) % ring.size()];
+        if ((a.y <= p.y) == (b.y <= p.y)) continue;
+        double x = a.x + (p.y - a.y) / (b.y - a.y) * (b.x - a.x);
+        if (x > p.x) ++crossings, winding += b.y > a.y ? 1 : -1;
+      }
+    return rings.size() > 1 ? crossings % 2 == 1 : winding != 0;
+  }
+  double Distance(Pt p) const {
+    double best = 1e300;
+    for (const auto& ring : rings)
+      for (size_t e = 0; e < ring.size(); ++e) {
+        Pt a = ring[e], d = ring[(e + 1) % ring.size()] - a;
+        double t = std::clamp(mkh::Dot(p - a, d) / mkh::Dot(d, d), 0.0, 1.0);
+        best = std::min(best, mkh::Length(p - (a + t * d)));
+      }
+    return best;
+  }
+};
+
+// Clip groups nested in the layer, one per level, the outermost first;
+// returns the innermost, for the clipped art.
+inline mkh::Art* NestClips(mkh::Document* doc, const std::vector<ClipLevel>& levels) {
+  mkh::Art* parent = nullptr;
+  for (const ClipLevel& level : levels) {
+    mkh::Art* group = doc->Append(parent, mkh::kGroup);
+    group->clip = true;
+    if (level.rings.size() == 1) {
+      Polygon(doc->Append(group, mkh::kPath), level.rings[0]);
+    } else {
+      mkh::Art* compound = doc->Append(group, mkh::kCompound);
+      for (const auto& ring : level.rings) Polygon(doc->Append(compound, mkh::kPath), ring);
+    }
+    parent = group;
+  }
+  return parent;
+}
+
 // A picture of 8-bit channels read from a cairo image surface.
 struct Pixel {
   int r, g, b, a;

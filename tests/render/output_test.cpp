@@ -25,9 +25,11 @@ struct Scene {
   int width = 0, height = 0;
 };
 
-// A bent 4 x 3 mesh with knots and a vertex, framed at `side` pixels wide.
-void MakeScene(Scene* s, int side, bool fold = false) {
-  mkh::Mesh& mesh = s->doc.Append(nullptr, mkh::kMesh)->mesh;
+// A bent 4 x 3 mesh with knots and a vertex, framed at `side` pixels wide;
+// clipped: inside a clip group of a star.
+void MakeScene(Scene* s, int side, bool fold = false, bool clipped = false) {
+  mkh::Art* group = clipped ? NestClips(&s->doc, {{{Star({20, 15}, 15, 6.5)}}}) : nullptr;
+  mkh::Mesh& mesh = s->doc.Append(group, mkh::kMesh)->mesh;
   BentMesh(&mesh, 4, 3, Ramp);
   AddKnotsAndVertex(&mesh);
   if (fold) FoldOut(&mesh);

@@ -283,6 +283,71 @@ TEST(RenderArt, PlacesPathsCompoundsAndRasters) {
   cairo_surface_destroy(s);
 }
 
+// A clip group shows its mesh, pixel for pixel, where its shapes let it
+// through and the background elsewhere; a clip group without a shape shows
+// all of it.
+TEST(ClipGroups, ShowTheMeshOnlyInsideTheirShapes) {
+  const std::vector<Pt> star = Star({20, 15}, 15, 6.5);
+  const std::vector<Pt> square{{4, 2}, {36, 2}, {36, 28}, {4, 28}};
+  const std::vector<Pt> left{{-5, -5}, {21, -5}, {21, 40}, {-5, 40}};
+  struct Case {
+    const char* name;
+    std::vector<ClipLevel> levels;
+    bool shapeless = false;  // the group's first child is the mesh itself
+  } cases[] = {
+      {"a star", {{{star}}}},
+      {"a compound square with a star hole", {{{square, star}}}},
+      {"a star inside the left half", {{{left}}, {{star}}}},
+      {"a clip group whose first child is no shape", {}, true},
+  };
+  mkh::Document whole;
+  BentMesh(&whole.Append(nullptr, mkh::kMesh)->mesh, 4, 3, Ramp);
+  mkh::View view;
+  int w = 320, h = 0;
+  std::string error;
+  ASSERT_TRUE(mkh::ResolveView(whole, {w, 0, false, {}}, &view, &w, &h, &error)) << error;
+  cairo_surface_t* unclipped = mkh::RenderDocument(whole, view, w, h);
+  const double pixel = view.Width() / w;
+  for (const Case& c : cases) {
+    mkh::Document doc;
+    mkh::Art* group = c.shapeless ? doc.Append(nullptr, mkh::kGroup) : NestClips(&doc, c.levels);
+    group->clip = true;
+    BentMesh(&doc.Append(group, mkh::kMesh)->mesh, 4, 3, Ramp);
+    mkh::Look transparent;
+    transparent.transparent = true;
+    cairo_surface_t* ours = mkh::RenderDocument(doc, view, w, h);
+    cairo_surface_t* alpha = mkh::RenderDocument(doc, view, w, h, transparent);
+    int inside = 0, outside = 0, wrong = 0, partial = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const Pt p{view.x0 + (x + 0.5) * pixel, view.y1 - (y + 0.5) * pixel};
+        bool in = true, near = false;
+        for (const ClipLevel& level : c.levels) {
+          in = in && level.Inside(p);
+          near = near || level.Distance(p) < 1.5 * pixel;
+        }
+        const Pixel a = At(alpha, x, y);
+        if (near) {
+          partial += a.a > 0 && a.a < 255;
+          continue;
+        }
+        const Pixel got = At(ours, x, y), want = in ? At(unclipped, x, y) : Pixel{255, 255, 255, 255};
+        (in ? inside : outside)++;
+        wrong += std::abs(got.r - want.r) > 1 || std::abs(got.g - want.g) > 1 || std::abs(got.b - want.b) > 1 ||
+                 (!in && a.a != 0);
+      }
+    EXPECT_EQ(wrong, 0) << c.name << ": of " << inside << " pixels inside and " << outside << " outside";
+    EXPECT_GT(inside, 1000) << c.name;
+    if (!c.levels.empty()) {
+      EXPECT_GT(outside, 1000) << c.name;
+      EXPECT_GT(partial, 50) << c.name << ": the clipped edge is antialiased";
+    }
+    cairo_surface_destroy(ours);
+    cairo_surface_destroy(alpha);
+  }
+  cairo_surface_destroy(unclipped);
+}
+
 }  // namespace
 
 namespace {

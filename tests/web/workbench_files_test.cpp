@@ -2,6 +2,7 @@
 // PNG, saving with the on-disk conflict, and the downloads.
 #include <cairo.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -73,6 +74,66 @@ TEST_F(WorkbenchFiles, OpensADocumentOrAnSvgAsOneUndoStep) {
   EXPECT_NE(json::parse(r->body)["error"].get<std::string>().find("broken.mkd.json"), std::string::npos);
   EXPECT_EQ(Document(), sampleText);
   EXPECT_EQ(GetJson("/api/state")["revision"], state["revision"]);
+}
+
+// A mesh filling a star comes in as a clip group: the scene says so, the
+// picture shows the mesh only inside the star, undo and redo keep the clip,
+// and the palette works on the mesh inside as on any mesh in a group.
+TEST_F(WorkbenchFiles, AMeshInAStarOpensAsAClipGroup) {
+  Serve(EmptyFile());
+  const std::string svg = R"svg(<svg xmlns="http://www.w3.org/2000/svg"><defs>
+    <meshgradient id="g" gradientUnits="userSpaceOnUse" x="0" y="0"><meshrow><meshpatch>
+      <stop path="l 10,0" stop-color="red"/><stop path="l 0,10" stop-color="lime"/>
+      <stop path="l -10,0" stop-color="blue"/><stop path="l 0,-10" stop-color="black"/></meshpatch></meshrow>
+    </meshgradient></defs><path id="star" d="M 5,0 L 6,4 10,5 6,6 5,10 4,6 0,5 4,4 Z" fill="url(#g)"/></svg>)svg";
+  const json opened = Ok("/api/open", {{"name", "star.svg"}, {"text", svg}});
+  EXPECT_TRUE(opened["warnings"].empty()) << opened["warnings"].dump();
+  const auto clipGroup = [&] {
+    const json scene = GetJson("/api/scene");
+    EXPECT_EQ(Types(scene), (std::vector<std::string>{"group", "path", "mesh"}));
+    if (scene["art"].size() != 3) return json();
+    EXPECT_EQ(scene["art"][0].value("clip", false), true);
+    EXPECT_FALSE(scene["art"][2].contains("clip"));
+    EXPECT_EQ(scene["art"][1]["parent"], scene["art"][0]["uid"]);
+    return scene;
+  };
+  const json scene = clipGroup();
+  ASSERT_FALSE(scene.is_null());
+  // Document y is SVG's -y: the star spans 0..10 by -10..0.
+  auto r = client_->Get("/api/render.png?width=100&height=100&view=0,-10,10,0");
+  ASSERT_TRUE(r && r->status == 200);
+  struct Reading {
+    const std::string* bytes;
+    size_t at = 0;
+  } reading{&r->body};
+  cairo_surface_t* picture = cairo_image_surface_create_from_png_stream(
+      [](void* closure, unsigned char* data, unsigned int length) {
+        auto* in = static_cast<Reading*>(closure);
+        if (in->at + length > in->bytes->size()) return CAIRO_STATUS_READ_ERROR;
+        std::copy_n(in->bytes->data() + in->at, length, data);
+        in->at += length;
+        return CAIRO_STATUS_SUCCESS;
+      },
+      &reading);
+  ASSERT_EQ(cairo_surface_status(picture), CAIRO_STATUS_SUCCESS);
+  const auto pixel = [&](int x, int y) {
+    const unsigned char* row = cairo_image_surface_get_data(picture) + y * cairo_image_surface_get_stride(picture);
+    return *reinterpret_cast<const uint32_t*>(row + 4 * x) & 0xffffff;
+  };
+  EXPECT_EQ(pixel(8, 8), 0xffffffu) << "the mesh's corner is outside the star";
+  EXPECT_NE(pixel(50, 50), 0xffffffu) << "its middle inside";
+  cairo_surface_destroy(picture);
+
+  Ok("/api/undo");
+  EXPECT_TRUE(GetJson("/api/scene")["art"].empty());
+  Ok("/api/redo");
+  clipGroup();
+
+  const int64_t mesh = scene["art"][2]["uid"];
+  Ok("/api/select", {{"refs", {{{"uid", mesh}, {"ref", "n:0,0"}}, {{"uid", mesh}, {"ref", "n:1,1"}}}}});
+  const json clicked = Click("mirror-colours");
+  EXPECT_EQ(clicked["changed"], json::array({mesh})) << clicked.dump();
+  clipGroup();
 }
 
 TEST_F(WorkbenchFiles, PlacesAPng) {
