@@ -213,13 +213,18 @@ class ArtRegistry {
     if (!h) return kMkBadHandleErr;
     // Operations ask about the same art over and over; art once known stays
     // known (records are never freed), so the last one found needs no lookup.
-    if (h != last_ && !Known(h)) return kMkBadHandleErr;
+    if (h != last_ && h != handed_ && !Known(h)) return kMkBadHandleErr;
     last_ = h;
     Art* art = reinterpret_cast<Art*>(h);
     if (!art->alive) return kMkGoneErr;
     *out = art;
     return kMkNoErr;
   }
+  // Art of the document the host is handing out (a child, sibling or parent
+  // just read): a walk over a group's children asks about each one next, so
+  // the last one handed out needs no lookup either, whatever was found in
+  // between.
+  void Handing(Art* art) { handed_ = reinterpret_cast<MkArtHandle>(art); }
 
  private:
   // Whether h is art of the document, syncing with the pool when needed.
@@ -228,7 +233,7 @@ class ArtRegistry {
   Document* doc_;
   std::unordered_set<const void*> known_;
   size_t synced_ = 0;
-  MkArtHandle last_ = nullptr;
+  MkArtHandle last_ = nullptr, handed_ = nullptr;
 };
 
 inline MkArtHandle ToHandle(Art* art) { return reinterpret_cast<MkArtHandle>(art); }

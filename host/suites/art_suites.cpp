@@ -97,6 +97,7 @@ MkErr ArtGetFirstChild(MkArtHandle art, MkArtHandle* child) {
     *child = nullptr;
     if (!a->children.empty()) {
       a->children.front()->siblingHint = 0;
+      Host::Current()->Arts().Handing(a->children.front());
       *child = ToHandle(a->children.front());
     }
     return MkErr(kMkNoErr);
@@ -116,6 +117,7 @@ MkErr ArtGetNextSibling(MkArtHandle art, MkArtHandle* next) {
     if (at + 1 < siblings.size()) {
       a->siblingHint = at;
       siblings[at + 1]->siblingHint = at + 1;
+      Host::Current()->Arts().Handing(siblings[at + 1]);
       *next = ToHandle(siblings[at + 1]);
     }
     return MkErr(kMkNoErr);
