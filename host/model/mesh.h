@@ -368,6 +368,8 @@ class Mesh {
   // line o for o >= 0, else new line p = -o - 1, whose node on line c along
   // axis is fresh[p * LineCount(axis) + c]. Sets the axis's size.
   void RebuildNodes(Axis axis, const std::vector<int>& from, const std::vector<VertexId>& fresh);
+  // Room for that many more vertex and segment records, growing geometrically.
+  void GrowRecords(size_t moreVertices, size_t moreSegments);
   // The first non-node vertex at or after point `from` of the piece, in walk
   // order; kNoVertex when there is none.
   VertexId NonNodeFrom(int axis, size_t line, size_t piece, size_t from) const;

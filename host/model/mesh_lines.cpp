@@ -62,6 +62,23 @@ int Gcd(int a, int b) {
   return a;
 }
 
+// PieceControls into a buffer kept by the caller: a pass over every cell
+// reads a few pieces per cell, and a fresh vector for each is most of what
+// it costs.
+void ControlsOf(const Mesh& m, Axis axis, int line, int piece, std::vector<Pt>* c) {
+  const Piece& p = m.PieceOf(axis, line, piece);
+  c->clear();
+  c->push_back(m.vertices[m.PieceStart(axis, line, piece)].at);
+  c->push_back(p.out);
+  for (const PieceAnchor& a : p.points) {
+    c->push_back(a.in);
+    c->push_back(a.vertex != kNoVertex ? m.vertices[a.vertex].at : a.at);
+    c->push_back(a.out);
+  }
+  c->push_back(p.in);
+  c->push_back(m.vertices[m.PieceEnd(axis, line, piece)].at);
+}
+
 // Span m of `spans` equal spans of a chain (3n + 1 controls) as one cubic:
 // exact when the span lies inside one cubic piece, else matched at its ends.
 Cubic ChainSpan(const std::vector<Pt>& d, int m, int spans) {
@@ -82,7 +99,8 @@ Cubic ChainSpan(const std::vector<Pt>& d, int m, int spans) {
 void Mesh::SplitPiece(Axis axis, int line, int piece, double f, double tol, VertexId* node, Piece* left,
                       Piece* right) {
   const Piece& src = PieceOf(axis, line, piece);
-  std::vector<Pt> c = PieceControls(axis, line, piece);
+  static thread_local std::vector<Pt> c;
+  ControlsOf(*this, axis, line, piece, &c);
   int count = int(src.points.size()), n = count + 1;
   double x = f * n;
   int cut = std::min(int(x), n - 1);  // cubic piece holding the cut
@@ -135,15 +153,18 @@ void Mesh::SplitPiece(Axis axis, int line, int piece, double f, double tol, Vert
 
 Piece Mesh::CrossPiece(Axis axis, int k, int cell, double f) const {
   Axis cross = Other(axis);
-  std::vector<Pt> c0 = PieceControls(axis, cell, k), c1 = PieceControls(axis, cell + 1, k);
-  std::vector<Pt> d0 = PieceControls(cross, k, cell), d1 = PieceControls(cross, k + 1, cell);
+  static thread_local std::vector<Pt> c0, c1, d0, d1;
+  ControlsOf(*this, axis, cell, k, &c0);
+  ControlsOf(*this, axis, cell + 1, k, &c1);
+  ControlsOf(*this, cross, k, cell, &d0);
+  ControlsOf(*this, cross, k + 1, cell, &d1);
   Pt p00 = d0.front(), p01 = d0.back(), p10 = d1.front(), p11 = d1.back();
   // The straight part of the iso-curve, at v = 0 and v = 1.
   Pt line0 = ChainPoint(c0, f) - ((1 - f) * p00 + f * p10), line1 = ChainPoint(c1, f) - ((1 - f) * p01 + f * p11);
   const int n0 = int(d0.size() / 3), n1 = int(d1.size() / 3);
   const long lcm = long(n0) / Gcd(n0, n1) * n1;
   const int spans = int(std::min<long>(lcm, kMaxCrossSpans));
-  std::vector<Cubic> chain(spans);
+  Cubic chain[kMaxCrossSpans];
   for (int m = 0; m < spans; ++m) {
     Cubic a = ChainSpan(d0, m, spans), b = ChainSpan(d1, m, spans);
     for (int r = 0; r < 4; ++r) {
@@ -152,11 +173,21 @@ Piece Mesh::CrossPiece(Axis axis, int k, int cell, double f) const {
     }
   }
   Piece p;
-  p.out = chain.front().p[1];
-  p.in = chain.back().p[2];
+  p.out = chain[0].p[1];
+  p.in = chain[spans - 1].p[2];
   for (int m = 1; m < spans; ++m)
     p.points.push_back(PieceAnchor{chain[m].p[0], chain[m - 1].p[2], chain[m].p[1], kNoVertex});
   return p;
+}
+
+void Mesh::GrowRecords(size_t moreVertices, size_t moreSegments) {
+  // At least twofold, so that pass after pass copies the records O(log n) times.
+  auto grow = [](auto* records, size_t more) {
+    const size_t need = records->size() + more + 1;
+    if (records->capacity() < need) records->reserve(std::max(need, 2 * records->capacity()));
+  };
+  grow(&vertices, moreVertices);
+  grow(&segments, moreSegments);
 }
 
 void Mesh::RebuildNodes(Axis axis, const std::vector<int>& from, const std::vector<VertexId>& fresh) {
@@ -210,17 +241,26 @@ MkErr Mesh::InsertLines(Axis axis, std::vector<LineCut> cuts) {
   // changes. New nodes, one per line along axis, coloured as the mesh shows
   // there; then the cross line of each cut.
   std::vector<VertexId> fresh(count * size_t(lines));
-  std::vector<std::vector<Piece>> crossLines(count);
-  for (size_t p = 0; p < count; ++p) {
+  std::vector<std::vector<Piece>> crossLines(count, std::vector<Piece>(size_t(lines) - 1));
+  GrowRecords(count * size_t(lines), 2 * count * size_t(lines));
+  std::vector<Pt> controls;
+  auto make = [&](size_t p, int c) {
     const int k = cuts[p].cell;
-    for (int c = 0; c < lines; ++c) {
-      MkColor color = ColorOnPiece(axis, c, k, fraction[p]);
-      VertexId v = fresh[p * lines + c] = NewVertex(true);
-      vertices[v].color = color;
-      vertices[v].at = ChainPoint(PieceControls(axis, c, k), fraction[p]);
-    }
-    crossLines[p].resize(size_t(lines) - 1);
-    for (int c = 0; c + 1 < lines; ++c) crossLines[p][c] = CrossPiece(axis, k, c, fraction[p]);
+    MkColor color = ColorOnPiece(axis, c, k, fraction[p]);
+    VertexId v = fresh[p * lines + c] = NewVertex(true);
+    vertices[v].color = color;
+    ControlsOf(*this, axis, c, k, &controls);
+    vertices[v].at = ChainPoint(controls, fraction[p]);
+    if (c + 1 < lines) crossLines[p][c] = CrossPiece(axis, k, c, fraction[p]);
+  };
+  // In the order of the nodes in memory (row by row): along the rows for
+  // cuts across them, one cut's column of cells after another otherwise.
+  if (axis == kAxisI) {
+    for (int c = 0; c < lines; ++c)
+      for (size_t p = 0; p < count; ++p) make(p, c);
+  } else {
+    for (size_t p = 0; p < count; ++p)
+      for (int c = 0; c < lines; ++c) make(p, c);
   }
 
   // Each line along axis split in the cut cells, in one pass.
