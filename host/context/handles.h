@@ -220,10 +220,10 @@ class ArtRegistry {
     *out = art;
     return kMkNoErr;
   }
-  // Art of the document the host is handing out (a child, sibling or parent
-  // just read): a walk over a group's children asks about each one next, so
-  // the last one handed out needs no lookup either, whatever was found in
-  // between.
+  // Art of the document the host is handing out (a child or sibling just
+  // read, art just made): a walk over a group's children asks about each one
+  // next, and new art is filled in right after it is made, so the last one
+  // handed out needs no lookup either, whatever was found in between.
   void Handing(Art* art) { handed_ = reinterpret_cast<MkArtHandle>(art); }
 
  private:

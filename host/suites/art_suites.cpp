@@ -42,6 +42,7 @@ MkErr ArtCreate(int16_t type, int16_t placement, MkArtHandle reference, MkArtHan
     if (MkErr err = FindReference(placement, reference, &ref)) return err;
     Art* made = nullptr;
     if (MkErr err = Doc().Create(type, placement, ref, &made)) return err;
+    Host::Current()->Arts().Handing(made);  // asked about next, to fill it
     *art = ToHandle(made);
     return MkErr(kMkNoErr);
   });
@@ -56,6 +57,7 @@ MkErr ArtDuplicate(MkArtHandle art, int16_t placement, MkArtHandle reference, Mk
     if (MkErr err = FindReference(placement, reference, &ref)) return err;
     Art* made = nullptr;
     if (MkErr err = Doc().Duplicate(source, placement, ref, &made)) return err;
+    Host::Current()->Arts().Handing(made);
     *copy = ToHandle(made);
     return MkErr(kMkNoErr);
   });
