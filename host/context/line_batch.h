@@ -4,7 +4,7 @@
 // Inserting or removing one line is a pass over the whole mesh (its nodes
 // are laid out anew, every record reindexed); making a brush grid inserts a
 // line through every cell and then removes every old interior line, one
-// call each, which would make it quadratic in the cells. So consecutive
+// call each: a pass over the mesh per line of it. So consecutive
 // calls on one mesh and one axis that a single pass can do together are
 // only checked and kept here, and the mesh changes when anything else is
 // about to reach the document:
