@@ -6,6 +6,9 @@
 //   loopback, as the page makes it: the click request, then the scene of the
 //   changed art and the picture at the size of the page's canvas.
 // Neither has a plain-arrays version; the table shows their growth.
+// WholeClick's "peak % of file" is the most memory one click takes at once
+// (pages in the resident set above what the process held before it), against
+// the size of the document file.
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 #include <unistd.h>
@@ -19,6 +22,7 @@
 #include "buttons.h"
 #include "docfile.h"
 #include "document.h"
+#include "peak_memory.h"
 #include "session.h"
 #include "workbench.h"
 
@@ -64,17 +68,23 @@ void BM_WholeClick_Ours(benchmark::State& state) {
   if (file.empty()) return state.SkipWithError(error.c_str());
   const std::string out = (Folder() / "out.mkd.json").string();
   const int32_t button = mkh::ParseButton(kButton);
-  for (auto _ : state) {
+  auto click = [&] {
     mkh::Document doc;
-    if (!mkh::LoadDocument(file, &doc, &error)) return state.SkipWithError(error.c_str());
+    if (!mkh::LoadDocument(file, &doc, &error)) return false;
     mkh::Session session(&doc);
-    if (!session.Open(&error)) return state.SkipWithError(error.c_str());
+    if (!session.Open(&error)) return false;
     session.Start();
     const bool clicked = session.host().Click(mkh::kPaletteDialog, button, 0);
     session.Shutdown();
-    if (!clicked) return state.SkipWithError("the click was refused");
-    if (!mkh::SaveDocument(doc, out, &error)) return state.SkipWithError(error.c_str());
-  }
+    if (!clicked) return error = "the click was refused", false;
+    return mkh::SaveDocument(doc, out, &error);
+  };
+  bool clicked = true;
+  const size_t peak = mkb::PeakResidentGrowth([&] { clicked = click(); });
+  if (!clicked) return state.SkipWithError(error.c_str());
+  state.counters["peak % of file"] = 100.0 * double(peak) / double(fs::file_size(file));
+  for (auto _ : state)
+    if (!click()) return state.SkipWithError(error.c_str());
 }
 
 void BM_WorkbenchClick_Ours(benchmark::State& state) {

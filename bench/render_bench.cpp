@@ -2,6 +2,11 @@
 // to cairo's mesh pattern, whole picture) against cairo's mesh pattern fed
 // the same bilinear patches straight from the nodes and handles. The driver
 // prints the ratio of each BM_Render_Ours/N to BM_Render_Cairo/N.
+//
+// RenderDegenerate: a 100 x 100 mesh with every handle end at the origin, a
+// valid mesh whose patches fold onto long slivers, against the regular
+// 100 x 100 mesh at the same picture width (the benchmark's argument, in
+// pixels): the ratio is what the degenerate handles cost.
 #include <benchmark/benchmark.h>
 
 #include <cairo.h>
@@ -29,6 +34,42 @@ void BuildMesh(mkh::Mesh* mesh, int n) {
   for (int i = 0; i <= n; ++i)
     for (int j = 0; j < n; ++j) mesh->columns[i][j].in.x += 2 * std::cos(0.5 * j + i);
 }
+
+// A 100 x 100 grid of 10-unit cells, plain or with every handle end at the
+// origin, pictured `width` pixels wide.
+struct GridScene {
+  mkh::Document doc;
+  mkh::View view;
+  int width = 0, height = 0;
+  GridScene(int pixels, bool degenerate) {
+    mkh::Mesh& mesh = doc.Append(nullptr, mkh::kMesh)->mesh;
+    mesh.InitGrid(100, 100);
+    for (int j = 0; j <= 100; ++j)
+      for (int i = 0; i <= 100; ++i)
+        mesh.vertices[mesh.Node(i, j)].color = mkh::RgbColor(float(i) / 100, float(j) / 100, 0.5f);
+    if (degenerate)
+      for (auto* lines : {&mesh.rows, &mesh.columns})
+        for (auto& line : *lines)
+          for (mkh::Piece& p : line) p.out = p.in = mkh::Pt{0, 0};
+    std::string error;
+    mkh::ResolveView(doc, {pixels, 0, false, {}}, &view, &width, &height, &error);
+  }
+};
+
+void RenderGrid(benchmark::State& state, bool degenerate) {
+  GridScene scene(int(state.range(0)), degenerate);
+  for (auto _ : state) {
+    cairo_surface_t* s = mkh::RenderDocument(scene.doc, scene.view, scene.width, scene.height);
+    benchmark::DoNotOptimize(cairo_image_surface_get_data(s));
+    cairo_surface_destroy(s);
+  }
+}
+
+void BM_RenderDegenerate_Ours(benchmark::State& state) { RenderGrid(state, true); }
+void BM_RenderDegenerate_Regular(benchmark::State& state) { RenderGrid(state, false); }
+
+BENCHMARK(BM_RenderDegenerate_Ours)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderDegenerate_Regular)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 struct Scene {
   mkh::Document doc;

@@ -4,10 +4,12 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
 #include "docfile.h"
+#include "docfile_read.h"
 #include "document.h"
 #include "png_read.h"
 #include "render.h"
@@ -39,14 +41,63 @@ std::string SavesStably(const mkh::Document& doc) {
   return "";
 }
 
+// Takes every part of the text the reader gives back, at once, and
+// overwrites it with zeros, as freed pages read.
+class Zeroing : public mkh::docfile::TextPages {
+ public:
+  explicit Zeroing(std::string* text) : text_(text) {}
+  void Release(const char* end) override {
+    std::fill(text_->begin(), text_->begin() + std::min(size_t(end - text_->data()), text_->size()), '\0');
+  }
+  size_t Step() const override { return 1; }
+
+ private:
+  std::string* text_;
+};
+
+// The vertex ids of each mesh in walk order.
+std::string Walks(mkh::Document& doc) {
+  std::string ids;
+  for (mkh::Art* art : doc.All()) {
+    if (art->type != mkh::kMesh) continue;
+    for (mkh::VertexId v = art->mesh.FirstVertex(); v != mkh::kNoVertex; v = art->mesh.NextVertex(v))
+      ids += std::to_string(v) + ' ';
+    ids += '|';
+  }
+  return ids;
+}
+
+// Read in place, giving its text back as it goes (as a file is loaded), the
+// text must read as it does whole: `whole` is what the whole text gave, null
+// when it was refused, and a refusal must send the reader back to the text.
+std::string ReadsInPlaceAsWhole(const std::string& text, mkh::Document* whole) {
+  std::string buffer = text;
+  buffer.reserve(text.size() + mkh::docfile::kReadPadding);
+  Zeroing pages(&buffer);
+  mkh::Document doc;
+  bool again = false;
+  const std::string error = mkh::docfile::ReadDocumentText(buffer.data(), buffer.size(), buffer.capacity() + 1, &doc,
+                                                           mkh::docfile::kLoadBudgetBytes, &pages, &again);
+  if (!whole) {
+    if (again) return "";
+    return error.empty() ? "read in place, a refused text loads" : "read in place, a refusal is not read again";
+  }
+  if (again || !error.empty()) return "read in place, an accepted text is refused: " + error;
+  if (mkh::DocumentToJson(doc) != mkh::DocumentToJson(*whole)) return "read in place, the text gives another document";
+  if (Walks(doc) != Walks(*whole)) return "read in place, the vertices are numbered otherwise";
+  return "";
+}
+
 }  // namespace
 
 std::string FuzzDocument(const uint8_t* data, size_t size) {
   if (size > kMaxInput) return "";
   mkh::Document doc;
   std::string error;
-  if (!mkh::ParseDocument(Text(data, size), &doc, &error)) return error.empty() ? "refused without a reason" : "";
+  if (!mkh::ParseDocument(Text(data, size), &doc, &error))
+    return error.empty() ? "refused without a reason" : ReadsInPlaceAsWhole(Text(data, size), nullptr);
   if (std::string why = BrokenMesh(doc); !why.empty()) return why;
+  if (std::string why = ReadsInPlaceAsWhole(Text(data, size), &doc); !why.empty()) return why;
   return SavesStably(doc);
 }
 

@@ -18,7 +18,9 @@ namespace mkfuzz {
 constexpr size_t kMaxInput = 1 << 20;
 
 // The document loader. An accepted file's meshes keep their invariants, and
-// it writes back as text that loads again and writes back the same.
+// it writes back as text that loads again and writes back the same. Read the
+// way a file is loaded, giving its text back as it goes, the text reads the
+// same: accepted as the same document, or refused.
 std::string FuzzDocument(const uint8_t* data, size_t size);
 // An accepted document drawn small, exported as SVG and the SVG imported.
 std::string FuzzRenderRoundTrip(const uint8_t* data, size_t size);

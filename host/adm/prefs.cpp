@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "adm.h"
+#include "atomic_file.h"
 #include "access.h"
 
 namespace mkh {
@@ -70,23 +71,8 @@ bool Preferences::Save(std::string* error) const {
   std::error_code ec;
   const fs::path target(path_);
   if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-  const std::string temp = path_ + ".tmp-" + std::to_string(::getpid());
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << data_.dump(2) << "\n";
-    out.close();
-    if (!out) {
-      fs::remove(temp, ec);
-      if (error) *error = "cannot write the preferences " + path_;
-      return false;
-    }
-  }
-  if (std::rename(temp.c_str(), path_.c_str()) != 0) {
-    if (error) *error = "cannot replace the preferences " + path_ + ": " + std::strerror(errno);
-    fs::remove(temp, ec);
-    return false;
-  }
-  return true;
+  // Replaced whole: a crash or a full disk leaves the old preferences.
+  return WriteFileAtomically(path_, data_.dump(2) + "\n", "cannot write the preferences", error);
 }
 
 const Json* Preferences::Find(const std::string& section, const std::string& key) const {

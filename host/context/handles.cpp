@@ -14,17 +14,22 @@ int Handles::LiveCount() const {
 }
 
 void ArtRegistry::Sync() {
+  const auto& pool = doc_->pool;
   // The pool only grows; should it ever shrink, start over.
-  if (doc_->pool.size() < synced_) {
+  if (pool.size() < synced_) {
     known_.clear();
     synced_ = 0;
+    last_ = before_ = handed_ = nullptr;
   }
-  for (; synced_ < doc_->pool.size(); ++synced_) known_.insert(doc_->pool[synced_].get());
+  // Room for a large batch at once rather than a rehash at every doubling.
+  if (pool.size() - synced_ > known_.size()) known_.reserve(pool.size());
+  for (; synced_ < pool.size(); ++synced_) known_.insert(pool[synced_].get());
 }
 
 bool ArtRegistry::Known(MkArtHandle h) {
-  if (known_.count(h) && doc_->pool.size() == synced_) return true;
-  Sync();
+  const auto& pool = doc_->pool;
+  if (!pool.empty() && static_cast<const void*>(pool.back().get()) == h) return true;
+  if (pool.size() != synced_) Sync();
   return known_.count(h) != 0;
 }
 

@@ -211,10 +211,15 @@ class ArtRegistry {
   // kMkGoneErr when the art was disposed.
   MKH_HOT_INLINE MkErr Find(MkArtHandle h, Art** out) {
     if (!h) return kMkBadHandleErr;
-    // Operations ask about the same art over and over; art once known stays
-    // known (records are never freed), so the last one found needs no lookup.
-    if (h != last_ && h != handed_ && !Known(h)) return kMkBadHandleErr;
-    last_ = h;
+    // Operations ask about the same art over and over, or about two in turn
+    // (a group and the art made in it, one after the other), or about the art
+    // the host has just handed out (Handing); art once known stays known
+    // (records are never freed), so none of these needs a lookup.
+    if (h != last_) {
+      if (h != before_ && h != handed_ && !Known(h)) return kMkBadHandleErr;
+      before_ = last_;
+      last_ = h;
+    }
     Art* art = reinterpret_cast<Art*>(h);
     if (!art->alive) return kMkGoneErr;
     *out = art;
@@ -227,13 +232,18 @@ class ArtRegistry {
   void Handing(Art* art) { handed_ = reinterpret_cast<MkArtHandle>(art); }
 
  private:
-  // Whether h is art of the document, syncing with the pool when needed.
+  // Whether h is art of the document. The art made last needs no index; for
+  // any other the index first takes in the pool's newer records.
   bool Known(MkArtHandle h);
   void Sync();
   Document* doc_;
+  // The pool's records up to synced_. An operation that makes art asks about
+  // each new one as it is made, so the index is only brought up to date
+  // when other art is asked about: a click that adds a million paths does
+  // not hash a million addresses it is never asked about again.
   std::unordered_set<const void*> known_;
   size_t synced_ = 0;
-  MkArtHandle last_ = nullptr, handed_ = nullptr;
+  MkArtHandle last_ = nullptr, before_ = nullptr, handed_ = nullptr;
 };
 
 inline MkArtHandle ToHandle(Art* art) { return reinterpret_cast<MkArtHandle>(art); }

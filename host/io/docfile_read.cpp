@@ -7,7 +7,22 @@
 // its other keys mean, a mesh's grids need its sizes, a raster's pixels its
 // size and channels): each pass over an object reads the keys that are ready
 // and the object is rewound until nothing is left. The writer's own key order
-// makes one pass enough; files in sorted key order take two or three.
+// makes one pass enough; files in sorted key order take two (read in place,
+// below) or three.
+//
+// A large file is not held whole while its model is built: at the start of
+// each art object, node row and line of pieces the reader hands the text
+// before it back to the caller (TextPages), which frees those pages, so that
+// the text shrinks as the model grows. Nothing before that point is read
+// again unless an object is rewound or something is refused. An object that
+// has put a key off in its current pass will be rewound, so it holds its text
+// until that pass ends; to put off as little as possible, such a reading
+// takes a mesh's grids in the order they come and notes its sizes even
+// before its "type" (files with sorted keys start a mesh with "columns" and
+// end it with "type"). When the reader would have to go back over text it gave
+// away, or refuses something, it stops, and the caller reads the whole text
+// again, keeping it and in the usual order, which names the place of a
+// refusal as always.
 //
 // The place of the value being read is kept as a stack of steps and turned
 // into a JSON pointer only when something is refused. A refused text is first
@@ -17,7 +32,10 @@
 #include "docfile_read.h"
 
 #include <simdjson.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -47,6 +65,9 @@ struct Failure {
   std::string where, what;
   bool syntax = false;
 };
+
+// The reader must go back over text it has handed back.
+struct Again {};
 
 // --- the place -------------------------------------------------------------------
 
@@ -101,14 +122,65 @@ class At {
 
 class Reader {
  public:
-  Reader(Document* doc, uint64_t budget) : doc_(doc), budget_(budget) {}
+  // `index`: the parser's index of the text, whose part before the place
+  // being read is freed with the text's (null: it stays).
+  Reader(Document* doc, uint64_t budget, TextPages* pages, const char* text, const uint32_t* index)
+      : doc_(doc), budget_(budget), pages_(pages), text_(text), nextRelease_(pages ? text + pages->Step() : nullptr),
+        index_(pages ? index : nullptr), inPlace_(pages != nullptr) {}
 
   void ReadTop(od::document& top);
 
  private:
   // Whether the parser can still rewind: after an error in the text itself
-  // it has given up.
-  bool Alive() { return top_ && top_->is_alive(); }
+  // it has given up, and text that was handed back is gone.
+  bool Alive() { return top_ && top_->is_alive() && !released_; }
+
+  // An object that puts a key off in a pass is rewound after it, so for the
+  // rest of the pass no text may be handed back. One Hold per pass.
+  class Hold {
+   public:
+    explicit Hold(Reader* r) : r_(r) {}
+    ~Hold() {
+      if (on_) --r_->holds_;
+    }
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+    void Take() {
+      if (!on_) ++r_->holds_, on_ = true;
+    }
+
+   private:
+    Reader* r_;
+    bool on_ = false;
+  };
+  // Back to the start of an object for its next pass; `start` is where its
+  // text begins.
+  void Rewind(od::object& o, const char* start) {
+    if (start < releasedTo_) throw Again{};
+    if (o.reset().error()) Syntax();
+  }
+  // v is about to be read, and nothing before it will be: the text before it
+  // goes back, a step at a time.
+  void ReleaseBefore(od::value& v) {
+    if (!pages_ || holds_) return;
+    const char* at = v.raw_json_token().data();
+    if (at < nextRelease_) return;
+    pages_->Release(at);
+    released_ = true;
+    releasedTo_ = at;
+    nextRelease_ = at + pages_->Step();
+    if (index_) ReleaseIndex(uint32_t(at - text_));
+  }
+  // The index holds the offset of every token in increasing order and ends
+  // with the text's length, so the tokens before `offset` are found by
+  // walking on from the last call; their whole pages are freed.
+  void ReleaseIndex(uint32_t offset) {
+    while (index_[tokens_] < offset) ++tokens_;
+    const uintptr_t page = uintptr_t(::sysconf(_SC_PAGESIZE));
+    const uintptr_t from = std::max(indexFreed_, (reinterpret_cast<uintptr_t>(index_) + page - 1) / page * page);
+    const uintptr_t to = reinterpret_cast<uintptr_t>(index_ + tokens_) / page * page;
+    if (to > from && ::madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED) == 0) indexFreed_ = to;
+  }
 
   // What a key does in one pass over its object.
   enum Outcome { kRead, kWait };
@@ -250,6 +322,7 @@ class Reader {
   Outcome ReadRasterKey(string_view key, od::value v, Art* art, unsigned* done);
   void FinishArt(Art* art, unsigned done, bool selected);
   void StartGrid(Mesh* m);
+  void MakeNodeRow(Mesh* m, int j);
   void ReadNode(od::value v, Mesh* m, VertexId node);
   void ReadVertexFlags(string_view key, od::value v, Vertex* out, ExtraKeys* extra, unsigned* seen);
   void ReadSmooth(od::value v, Vertex* out, ExtraKeys* extra);
@@ -264,6 +337,18 @@ class Reader {
   Place place_;
   uint64_t budget_, used_ = 0;
   od::document* top_ = nullptr;
+  TextPages* pages_;
+  const char* text_;
+  const char* nextRelease_;
+  const uint32_t* index_;
+  size_t tokens_ = 0;         // index_[0, tokens_) lies before the place last released
+  uintptr_t indexFreed_ = 0;  // the index's pages are freed up to here
+  // Whether each grid of a mesh is read where it stands in the text (see
+  // ReadMeshKey).
+  bool inPlace_;
+  const char* releasedTo_ = nullptr;  // the text before it may be gone
+  int holds_ = 0;
+  bool released_ = false;
 };
 
 // --- colours -----------------------------------------------------------------------
@@ -423,8 +508,10 @@ void Reader::ReadTop(od::document& top) {
   enum : unsigned { kFormatKey = 1, kVersionKey = 2, kArtKey = 4 };
   unsigned seen = 0, done = 0;
   for (int pass = 1;; ++pass) {
+    if (pass > 1 && released_) throw Again{};  // the document starts the text
     if (pass > 1 && o.reset().error()) Syntax();
     bool waiting = false, progress = false;
+    Hold hold(this);
     Fields(o, [&](string_view key, od::value v) {
       if (key == "format") {
         if (pass == 1) Once(&seen, kFormatKey, "format");
@@ -455,6 +542,7 @@ void Reader::ReadTop(od::document& top) {
         // Nothing is read from a file that is not ours.
         if ((done & (kFormatKey | kVersionKey)) != (kFormatKey | kVersionKey)) {
           waiting = true;
+          hold.Take();
           return;
         }
         At at(place_, "art");
@@ -486,6 +574,7 @@ void Reader::ReadList(od::value v, Art* parent, int depth) {
   for (auto e : a) {
     od::value x = Get(std::move(e));
     At at(place_, k++);
+    ReleaseBefore(x);
     ReadArt(x, parent, depth);
   }
 }
@@ -519,6 +608,10 @@ enum ArtKey : unsigned {
   kAlphaKey = 1u << 15,
   kMatrixKey = 1u << 16,
   kPixelsKey = 1u << 17,
+  // Not keys: a mesh's iSize and jSize were found before its "type"; a grid
+  // of it was read before one that comes first in walk order.
+  kSizesAheadBit = 1u << 30,
+  kOutOfOrderBit = 1u << 31,
 };
 
 struct KeyBit {
@@ -551,15 +644,21 @@ unsigned KnownKeys(int type) {
 }
 
 void Reader::ReadArt(od::value v, Art* parent, int depth) {
+  const char* start = v.raw_json_token().data();
   od::object o = Object(v);
   Charge(kArtCost);
   Art* art = nullptr;
   unsigned seen = 0, done = 0;
   bool selected = false;
   size_t typeField = 0;
+  // A mesh's sizes given before its type (as in files with sorted keys, where
+  // "columns" comes first and "type" last) are noted on the first pass, so
+  // that the next pass can read every grid where it stands.
+  int64_t sizesAhead[2] = {0, 0};  // only read in place
   for (int pass = 1;; ++pass) {
-    if (pass > 1 && o.reset().error()) Syntax();
+    if (pass > 1) Rewind(o, start);
     bool waiting = false, progress = false;
+    Hold hold(this);
     size_t field = 0;
     Fields(o, [&](string_view key, od::value x) {
       size_t index = field++;
@@ -576,10 +675,22 @@ void Reader::ReadArt(od::value v, Art* parent, int depth) {
         art = doc_->Append(parent, type);
         done |= kTypeKey, progress = true;
         typeField = index;
+        if (type == kMesh && sizesAhead[0] && sizesAhead[1]) {
+          art->mesh.iSize = int(sizesAhead[0]);
+          art->mesh.jSize = int(sizesAhead[1]);
+          done |= kSizesAheadBit;
+        }
         return;
       }
       if (!art) {
+        // Only noted: the size is read, and refused if need be, in its turn.
+        od::json_type t;
+        int64_t n;
+        if (inPlace_ && known && (known->bit == kISizeKey || known->bit == kJSizeKey) && !x.type().get(t) &&
+            t == od::json_type::number && !x.get_int64().get(n) && n >= 1 && n <= kMaxGridSide)
+          sizesAhead[known->bit == kISizeKey ? 0 : 1] = n;
         waiting = true;
+        hold.Take();
         return;
       }
       if (!known || !(KnownKeys(art->type) & known->bit)) {
@@ -597,6 +708,7 @@ void Reader::ReadArt(od::value v, Art* parent, int depth) {
         selected = Bool(x);
       } else if (ReadArtKey(key, x, art, depth, &done) == kWait) {
         waiting = true;
+        hold.Take();
         return;
       }
       done |= known->bit, progress = true;
@@ -625,6 +737,7 @@ Reader::Outcome Reader::ReadArtKey(string_view key, od::value v, Art* art, int d
         for (auto e : a) {
           od::value x = Get(std::move(e));
           At in(place_, k++);
+          ReleaseBefore(x);
           Charge(kPathAnchorCost);
           art->path.anchors.emplace_back();
           ReadPathAnchor(x, &art->path.anchors.back());
@@ -662,6 +775,10 @@ void Reader::FinishArt(Art* art, unsigned done, bool selected) {
       m.segments.reserve(m.segments.size() + size_t(m.iSize) * size_t(m.jSize + 1) +
                          size_t(m.jSize) * size_t(m.iSize + 1) + (m.vertices.size() - m.nodes.size()));
       m.Reindex();
+      // Some vertices were made before others that come first in walk order
+      // (those of the columns before those of the rows, say): renumbered, the
+      // records come in walk order, as from any file.
+      if ((done & kOutOfOrderBit) && m.vertices.size() > m.nodes.size() + 1) m.Reclaim();
       std::string wrong = m.Validate();
       if (!wrong.empty()) Fail("inconsistent mesh: " + wrong);
       break;
@@ -699,18 +816,26 @@ Reader::Outcome Reader::ReadMeshKey(string_view key, od::value v, Art* art, unsi
     (i ? m.iSize : m.jSize) = int(Integer(v, 1, kMaxGridSide));
     return kRead;
   }
-  // The grids are read nodes, rows, columns, so that vertex ids come in that
-  // order whatever the order of the keys.
-  const bool sized = (*done & (kISizeKey | kJSizeKey)) == (kISizeKey | kJSizeKey);
+  // The grids are read in the order nodes, rows, columns, which gives the
+  // vertices their ids in walk order and decides the place a refusal names
+  // when several grids are wrong (a wrong size, say). Read in place, each
+  // grid is read where it stands, so that no pass has to come back for one
+  // and its text can go as it is read; the vertices are renumbered at the end
+  // if need be (FinishArt), and a refusal is named by reading again in the
+  // usual order (ReadDocumentText). Node records are made a row at a time as
+  // the nodes are read, the others as their pieces are.
+  const bool sized = (*done & (kISizeKey | kJSizeKey)) == (kISizeKey | kJSizeKey) || (*done & kSizesAheadBit);
+  if (!sized) return kWait;
   const int I = m.iSize, J = m.jSize;
   if (key == "nodes") {
-    if (!sized) return kWait;
     At at(place_, "nodes");
-    StartGrid(&m);
+    if (m.nodes.empty()) StartGrid(&m);
     auto expected = [&] {
       return "expected " + std::to_string(J + 1) + " rows of " + std::to_string(I + 1) + " nodes";
     };
     FixedList(v, size_t(J) + 1, expected, [&](size_t j, od::value row) {
+      ReleaseBefore(row);
+      MakeNodeRow(&m, int(j));
       FixedList(row, size_t(I) + 1, expected, [&](size_t i, od::value node) {
         ReadNode(node, &m, m.nodes[j * size_t(I + 1) + i]);
       });
@@ -718,8 +843,10 @@ Reader::Outcome Reader::ReadMeshKey(string_view key, od::value v, Art* art, unsi
     return kRead;
   }
   const bool rows = key == "rows";
-  if (!(*done & (rows ? kNodesKey : kRowsKey))) return kWait;
+  if (!inPlace_ && !(*done & (rows ? kNodesKey : kRowsKey))) return kWait;
   At at(place_, rows ? "rows" : "columns");
+  if (m.nodes.empty()) StartGrid(&m);
+  if (!(*done & kNodesKey) || (!rows && !(*done & kRowsKey))) *done |= kOutOfOrderBit;
   const size_t outer = rows ? size_t(J) + 1 : size_t(I) + 1, inner = rows ? size_t(I) : size_t(J);
   auto expected = [&] {
     return "expected " + std::to_string(outer) + (rows ? " rows of " : " columns of ") + std::to_string(inner) +
@@ -728,26 +855,31 @@ Reader::Outcome Reader::ReadMeshKey(string_view key, od::value v, Art* art, unsi
   auto& lines = rows ? m.rows : m.columns;
   lines.clear();
   lines.resize(outer);
-  for (auto& line : lines) line.resize(inner);
+  // Each line's pieces are made as it is read, while the text before it goes.
   FixedList(v, outer, expected, [&](size_t line, od::value list) {
+    ReleaseBefore(list);
+    lines[line].resize(inner);
     FixedList(list, inner, expected, [&](size_t k, od::value piece) { ReadPiece(piece, &m, &lines[line][k]); });
   });
   return kRead;
 }
 
-// Every node record, in rows from j = 0, before any other vertex.
+// Room for the grid, charged before anything is made for it; the node
+// records come with their rows (MakeNodeRow).
 void Reader::StartGrid(Mesh* m) {
   Charge(GridCost(uint64_t(m->iSize), uint64_t(m->jSize)));
   const size_t count = size_t(m->iSize + 1) * size_t(m->jSize + 1);
   m->nodes.assign(count, kNoVertex);
   m->vertices.reserve(count + 1);
-  for (int j = 0; j <= m->jSize; ++j)
-    for (int i = 0; i <= m->iSize; ++i) {
-      VertexId id = m->NewVertex(true);
-      m->nodes[size_t(j) * (m->iSize + 1) + i] = id;
-      m->vertices[id].i = i;
-      m->vertices[id].j = j;
-    }
+}
+
+void Reader::MakeNodeRow(Mesh* m, int j) {
+  for (int i = 0; i <= m->iSize; ++i) {
+    VertexId id = m->NewVertex(true);
+    m->nodes[size_t(j) * (m->iSize + 1) + i] = id;
+    m->vertices[id].i = i;
+    m->vertices[id].j = j;
+  }
 }
 
 // The keys of nodes and vertices.
@@ -1086,34 +1218,61 @@ std::string CheckSyntax(string_view text) {
   return check.message;
 }
 
+// Where the parser will keep the index of a text of `length` bytes, or null.
+// Its buffers are made for that length first, so that iterating the text
+// reuses them; an iteration over an empty object, which needs no more room,
+// shows where the index starts. That a parser iterates in the buffers it has
+// when they are large enough is how simdjson 3.0 works (parser::iterate, in
+// its header): a newer one must be checked before the reader frees pages of
+// what it takes for the index.
+static_assert(simdjson::SIMDJSON_VERSION_MAJOR == 3 && simdjson::SIMDJSON_VERSION_MINOR == 0,
+              "check that the parser iterates in the buffers allocate() made");
+const uint32_t* IndexOf(od::parser& parser, size_t length) {
+  static const simdjson::padded_string kEmpty(std::string_view("{}"));
+  od::json_iterator raw;
+  if (parser.allocate(length) || parser.iterate_raw(kEmpty).get(raw)) return nullptr;
+  return raw.root_position();
+}
+
 }  // namespace
 
-std::string ReadDocumentText(const char* text, size_t size, size_t capacity, Document* read, uint64_t budget) {
+std::string ReadDocumentText(const char* text, size_t size, size_t capacity, Document* read, uint64_t budget,
+                             TextPages* pages, bool* again) {
   string_view whole(text, size);
   // A byte order mark is allowed before the text, as the syntax check allows it.
   string_view body = whole.substr(0, 3) == "\xEF\xBB\xBF" ? whole.substr(3) : whole;
   simdjson::padded_string copy;
   simdjson::padded_string_view view(body.data(), body.size(), capacity - size_t(body.data() - text));
   if (capacity < size + kReadPadding) {
+    // The copy is read, not the text: the caller's pages have nothing to give.
     copy = simdjson::padded_string(body.data(), body.size());
     view = copy;
+    pages = nullptr;
   }
+  if (!again) pages = nullptr;
+  od::parser parser;
+  const uint32_t* index = pages ? IndexOf(parser, view.length()) : nullptr;
+  Reader reader(read, budget, pages, view.data(), index);
   try {
-    od::parser parser;
     od::document top;
     if (parser.iterate(view).get(top)) throw Failure{"", "not valid JSON", true};
-    Reader reader(read, budget);
     reader.ReadTop(top);
     const char* rest = nullptr;
     if (!top.current_location().get(rest)) throw Failure{"", "not valid JSON", true};  // more after the document
     return "";
+  } catch (const Again&) {
+    return *again = true, "";
   } catch (const Failure& f) {
+    // A refusal names the place the usual order of reading finds, after
+    // checking the whole text, which may no longer be all there.
+    if (pages) return *again = true, "";
     std::string syntax = CheckSyntax(whole);
     if (!syntax.empty()) return syntax;
     return (f.where.empty() ? std::string("document") : f.where) + ": " + f.what;
   } catch (const std::bad_alloc&) {
     return "out of memory while reading the document";
   } catch (const std::exception& e) {
+    if (pages) return *again = true, "";
     std::string syntax = CheckSyntax(whole);
     if (!syntax.empty()) return syntax;
     return std::string("cannot read the document: ") + e.what();

@@ -11,6 +11,7 @@
 
 #include "output_file.h"
 #include "png_write.h"
+#include "render_raster.h"
 
 namespace mkh {
 
@@ -23,6 +24,14 @@ void AddMeshBounds(const Mesh& mesh, Box* box) {
     const auto& lines = axis == kAxisI ? mesh.rows : mesh.columns;
     for (size_t line = 0; line < lines.size(); ++line)
       for (size_t piece = 0; piece < lines[line].size(); ++piece) {
+        const Piece& p = lines[line][piece];
+        if (p.points.empty()) {
+          // Most pieces are a single cubic: read it in place.
+          AddCubicBounds(Cubic{{mesh.vertices[mesh.PieceStart(Axis(axis), int(line), int(piece))].at, p.out, p.in,
+                                mesh.vertices[mesh.PieceEnd(Axis(axis), int(line), int(piece))].at}},
+                         box);
+          continue;
+        }
         std::vector<Pt> c = mesh.PieceControls(Axis(axis), int(line), int(piece));
         for (size_t k = 0; k + 3 < c.size(); k += 3) AddCubicBounds(Cubic{{c[k], c[k + 1], c[k + 2], c[k + 3]}}, box);
       }
@@ -164,20 +173,25 @@ void CornerColor(cairo_pattern_t* p, int corner, const Rgb& c) {
 }
 
 // A sub-patch as a cairo patch. Cairo's corners C0..C3 run along its sides
-// 0..3; we put C0 at (u0, v0) and go up the west side first, so cairo's first
-// patch parameter follows u and its second v, and its default (Coons)
-// interior controls are the ones the sub-patch needs.
+// 0..3; we put C0 at (u0, v1), the north-west corner, and go east along the
+// north side first, as a patch of the exported mesh gradient starts at its
+// top-left corner and runs along its top: cairo's first patch parameter
+// follows u and its second runs from the north side down. Where a folded
+// patch covers a point twice, that parametrisation decides which of the two
+// shows, so a program drawing our SVG shows the same one as our picture.
+// Cairo's default (Coons) interior controls depend on the sides alone, so
+// they are the ones the sub-patch needs.
 void AddSubPatch(cairo_pattern_t* p, const SubPatch& s) {
   cairo_mesh_pattern_begin_patch(p);
-  cairo_mesh_pattern_move_to(p, s.west.p[0].x, s.west.p[0].y);
-  CurveTo(p, s.west);
+  cairo_mesh_pattern_move_to(p, s.north.p[0].x, s.north.p[0].y);
   CurveTo(p, s.north);
   CurveBack(p, s.east);
   CurveBack(p, s.south);
-  CornerColor(p, 0, s.c00);
-  CornerColor(p, 1, s.c01);
-  CornerColor(p, 2, s.c11);
-  CornerColor(p, 3, s.c10);
+  CurveTo(p, s.west);
+  CornerColor(p, 0, s.c01);
+  CornerColor(p, 1, s.c11);
+  CornerColor(p, 2, s.c10);
+  CornerColor(p, 3, s.c00);
   cairo_mesh_pattern_end_patch(p);
 }
 
@@ -224,9 +238,15 @@ void AddMeshPatches(const Mesh& mesh, cairo_pattern_t* pattern) {
 }
 
 std::vector<SubPatch> MeshSubPatches(const Mesh& mesh) {
-  std::vector<SubPatch> out;
+  // Where patches overlap (a folded mesh) or meet with different colours
+  // (a row of zero height between two rows of cells), the patch drawn last
+  // shows. So they go in the order of the exported mesh gradient, whose rows
+  // run from the top cell row (j = jSize - 1) down and, inside a cell, from
+  // its north side down, each row from i = 0: our picture, our PDF and any
+  // program drawing our SVG then show the same patch there.
+  std::vector<SubPatch> out, cellPatches;
   out.reserve(size_t(mesh.iSize) * mesh.jSize);
-  for (int j = 0; j < mesh.jSize; ++j)
+  for (int j = mesh.jSize - 1; j >= 0; --j)
     for (int i = 0; i < mesh.iSize; ++i) {
       SubPatch plain;
       if (PlainCell(mesh, i, j, &plain)) {
@@ -234,82 +254,15 @@ std::vector<SubPatch> MeshSubPatches(const Mesh& mesh) {
         continue;
       }
       CoonsCell cell(mesh, i, j);
-      CellSubPatches(cell, cell.CutsU(), cell.CutsV(), [&](const SubPatch& s) { out.push_back(s); });
+      const std::vector<double> us = cell.CutsU();
+      cellPatches.clear();
+      CellSubPatches(cell, us, cell.CutsV(), [&](const SubPatch& s) { cellPatches.push_back(s); });
+      // CellSubPatches goes up in v, row by row of us.size() - 1 patches.
+      const size_t perRow = us.size() - 1;
+      for (size_t row = cellPatches.size() / perRow; row-- > 0;)
+        out.insert(out.end(), cellPatches.begin() + row * perRow, cellPatches.begin() + (row + 1) * perRow);
     }
   return out;
-}
-
-// --- bounding the rasteriser's work -------------------------------------------
-//
-// Cairo's mesh rasteriser walks a patch's parameter square in steps small
-// enough that neighbouring samples land within a pixel of each other, so a
-// patch costs about (length of its control polygon along u) x (along v) in
-// device pixels, whatever area it covers. Handles far from their nodes (all
-// handles of a large mesh dragged to one point, say) fold every patch onto a
-// thin sliver while keeping those lengths long: minutes for a picture a
-// regular mesh of as many patches draws in a blink. Measured: a 100 x 100 mesh
-// with every handle at the origin, 200 px wide, 22 s.
-//
-// So a mesh whose patches together would cost more than kSamplesPerPixel
-// samples per pixel of the picture (plus a small share per patch) is drawn
-// with all its handles drawn towards their chords (to the one-third points)
-// by one common factor, the largest that fits. Shared sides stay shared, so no
-// seam opens, and the outline clip is the mesh's true one. A regular mesh
-// costs about one sample per pixel it covers and is never touched.
-
-namespace {
-
-constexpr double kSamplesPerPixel = 8;  // empirical: a regular mesh needs about 1
-constexpr double kSamplesPerPatch = 256;  // a 16 x 16 px patch is never a fault
-
-double PolygonLength(const Cubic& c, const cairo_matrix_t& m) {
-  double length = 0;
-  for (int k = 0; k < 3; ++k) {
-    double dx = c.p[k + 1].x - c.p[k].x, dy = c.p[k + 1].y - c.p[k].y;
-    cairo_matrix_transform_distance(&m, &dx, &dy);
-    length += std::hypot(dx, dy);
-  }
-  return length;
-}
-
-// The cubic with its handle ends moved towards the one-third points of its
-// chord: t = 1 keeps it, t = 0 makes it straight.
-Cubic Straightened(const Cubic& c, double t) {
-  Pt a = Lerp(c.p[0], c.p[3], 1.0 / 3), b = Lerp(c.p[0], c.p[3], 2.0 / 3);
-  return Cubic{{c.p[0], Lerp(a, c.p[1], t), Lerp(b, c.p[2], t), c.p[3]}};
-}
-
-SubPatch Straightened(const SubPatch& s, double t) {
-  SubPatch out = s;
-  out.south = Straightened(s.south, t), out.north = Straightened(s.north, t);
-  out.west = Straightened(s.west, t), out.east = Straightened(s.east, t);
-  return out;
-}
-
-double RasterWork(const std::vector<SubPatch>& patches, double t, const cairo_matrix_t& m) {
-  double work = 0;
-  for (const SubPatch& s : patches) {
-    SubPatch p = t < 1 ? Straightened(s, t) : s;
-    double u = std::max(PolygonLength(p.south, m), PolygonLength(p.north, m));
-    double v = std::max(PolygonLength(p.west, m), PolygonLength(p.east, m));
-    work += (u + 1) * (v + 1);
-  }
-  return work;
-}
-
-}  // namespace
-
-double BoundRasterWork(std::vector<SubPatch>* patches, const cairo_matrix_t& toDevice, double pixels) {
-  double budget = kSamplesPerPixel * pixels + kSamplesPerPatch * double(patches->size());
-  if (RasterWork(*patches, 1, toDevice) <= budget) return 1;
-  // The work grows with t; bisect for the largest t within the budget.
-  double lo = 0, hi = 1;
-  for (int step = 0; step < 20; ++step) {
-    double mid = 0.5 * (lo + hi);
-    (RasterWork(*patches, mid, toDevice) <= budget ? lo : hi) = mid;
-  }
-  for (SubPatch& s : *patches) s = Straightened(s, lo);
-  return lo;
 }
 
 // --- paths and rasters --------------------------------------------------------
@@ -431,21 +384,23 @@ void DrawRaster(cairo_t* cr, const Raster& r) {
 
 void DrawMesh(cairo_t* cr, const Mesh& mesh) {
   if (mesh.iSize <= 0 || mesh.jSize <= 0) return;
-  std::vector<SubPatch> patches = MeshSubPatches(mesh);
-  // Only a raster target pays for sampling; a PDF keeps the mesh as it is.
+  // Only a raster target pays for sampling: a picture is drawn with patches
+  // chosen for its pixels (render_raster.h), a PDF keeps the mesh as it is.
   cairo_surface_t* target = cairo_get_target(cr);
-  if (cairo_surface_get_type(target) == CAIRO_SURFACE_TYPE_IMAGE) {
-    cairo_matrix_t toDevice;
-    cairo_get_matrix(cr, &toDevice);
-    BoundRasterWork(&patches, toDevice,
-                    double(cairo_image_surface_get_width(target)) * cairo_image_surface_get_height(target));
-  }
-  // Patches that cannot reach the picture (a zoomed view) cost nothing.
+  const bool raster = cairo_surface_get_type(target) == CAIRO_SURFACE_TYPE_IMAGE;
+  cairo_matrix_t toDevice;
+  cairo_get_matrix(cr, &toDevice);
+  std::vector<SubPatch> patches = raster ? PicturePatches(mesh, toDevice) : MeshSubPatches(mesh);
+  // Patches that cannot reach the picture (a zoomed view) cost nothing, and
+  // do not count in the work of those that do.
   double x0, y0, x1, y1;
   cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
+  patches.erase(std::remove_if(patches.begin(), patches.end(),
+                               [&](const SubPatch& s) { return !MayMeet(s, x0, y0, x1, y1); }),
+                patches.end());
+  if (raster) BoundRasterWork(&patches, toDevice);
   cairo_pattern_t* pattern = cairo_pattern_create_mesh();
-  for (const SubPatch& s : patches)
-    if (MayMeet(s, x0, y0, x1, y1)) AddSubPatch(pattern, s);
+  for (const SubPatch& s : patches) AddSubPatch(pattern, s);
   cairo_set_source(cr, pattern);
   // Filling the outline (rather than painting the pattern) antialiases the
   // border and clips a folded mesh to it: see MeshOutline.

@@ -7,7 +7,9 @@
 //
 // Meshes are drawn cell by cell as exact Coons sub-patches (render_patches.h)
 // through one cairo mesh pattern per mesh, so cells that share a side share it
-// bit for bit and no seam can open between them. The pattern fills the mesh's
+// bit for bit and no seam can open between them. A picture (not a PDF) of a
+// mesh whose cells are far below a pixel, or whose handles fold its patches,
+// is drawn with patches chosen for its pixels instead (render_raster.h). The pattern fills the mesh's
 // outline (MeshOutline), antialiased like any filled shape: a folded mesh,
 // whose surface reaches past its border, shows only what lies inside the
 // border, in the picture, the PDF and the exported SVG alike.
@@ -87,15 +89,10 @@ bool ResolveView(const Document& doc, const RenderRequest& request, double dpi, 
 cairo_matrix_t ViewMatrix(const View& view, int width, int height);
 
 // The mesh's exact sub-patches (render_patches.h), cell by cell, in document
-// coordinates; and the same added to a cairo mesh pattern.
+// coordinates, in the order the exported mesh gradient lists them (the top
+// cell row first); and the same added to a cairo mesh pattern.
 std::vector<SubPatch> MeshSubPatches(const Mesh& mesh);
 void AddMeshPatches(const Mesh& mesh, cairo_pattern_t* pattern);
-
-// Keeps the mesh rasteriser's work within a budget for a picture of `pixels`
-// pixels (see render.cpp): when the patches would cost more, all their
-// handles are drawn towards their chords by one common factor, returned
-// (1 when nothing changed).
-double BoundRasterWork(std::vector<SubPatch>* patches, const cairo_matrix_t& toDevice, double pixels);
 
 // The raster's pixels as a premultiplied ARGB cairo image (grey samples are
 // luminance, CMYK samples ink by the naive complement); the caller destroys it.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace mkh {
 
@@ -40,6 +41,11 @@ int DerivativeRoots(double p0, double p1, double p2, double p3, double t[2]) {
 }  // namespace
 
 void AddCubicBounds(const Cubic& c, Box* box) {
+  // A cubic lies within its controls' hull: when they are all inside the box
+  // already, so is the curve (most pieces of a mesh, measured in walk order).
+  bool inside = true;
+  for (const Pt& p : c.p) inside = inside && p.x >= box->x0 && p.x <= box->x1 && p.y >= box->y0 && p.y <= box->y1;
+  if (inside) return;
   box->Add(c.p[0]);
   box->Add(c.p[3]);
   double t[2];
@@ -98,10 +104,11 @@ CellSide SideOfPiece(const Mesh& mesh, Axis axis, int line, int piece) {
 // --- a cell ----------------------------------------------------------------
 
 CoonsCell::CoonsCell(const Mesh& mesh, int i, int j)
-    : c0_(SideOfPiece(mesh, kAxisI, j, i)),
-      c1_(SideOfPiece(mesh, kAxisI, j + 1, i)),
-      d0_(SideOfPiece(mesh, kAxisJ, i, j)),
-      d1_(SideOfPiece(mesh, kAxisJ, i + 1, j)) {
+    : CoonsCell(SideOfPiece(mesh, kAxisI, j, i), SideOfPiece(mesh, kAxisI, j + 1, i), SideOfPiece(mesh, kAxisJ, i, j),
+                SideOfPiece(mesh, kAxisJ, i + 1, j)) {}
+
+CoonsCell::CoonsCell(CellSide bottom, CellSide top, CellSide left, CellSide right)
+    : c0_(std::move(bottom)), c1_(std::move(top)), d0_(std::move(left)), d1_(std::move(right)) {
   p00_ = c0_.controls.front(), p10_ = c0_.controls.back();
   p01_ = c1_.controls.front(), p11_ = c1_.controls.back();
   k00_ = c0_.stopColor.front(), k10_ = c0_.stopColor.back();

@@ -68,6 +68,10 @@ CellSide SideOfPiece(const Mesh& mesh, Axis axis, int line, int piece);
 class CoonsCell {
  public:
   CoonsCell(const Mesh& mesh, int i, int j);
+  // The Coons surface of any four sides that meet at their ends: bottom and
+  // top along u, left and right along v, each from its smaller-parameter
+  // corner (a coarse cell of a resampled mesh, say).
+  CoonsCell(CellSide bottom, CellSide top, CellSide left, CellSide right);
 
   // The cuts of the cell: 0, every piece boundary of the bottom and top (u) or
   // left and right (v) sides, 1; sorted and without repeats.

@@ -18,6 +18,7 @@
 
 #include "base64.h"
 #include "png_read.h"
+#include "svg_bicubic.h"
 #include "svg_import_parse.h"
 #include "svg_mesh_layout.h"
 
@@ -679,10 +680,26 @@ class Importer {
     }
     if (grid.uncolored) Warn(label + ": a corner has no readable stop-color; black used");
     if (grid.translucent) Warn(label + ": stop-opacity is not kept; the mesh is opaque");
-    if (Trim(place.type) == "bicubic")
-      Warn(label + ": bicubic smoothing is not kept; its patches are drawn as Coons patches of the same sides");
 
-    return BuildMesh(shape, parent, ctm * place.toUser, grid, label);
+    Art* art = BuildMesh(shape, parent, ctm * place.toUser, grid, label);
+    if (art && Trim(place.type) == "bicubic") Smooth(grid, label, &art->mesh);
+    return art;
+  }
+
+  // A bicubic gradient's smooth colours, carried by cutting its patches into
+  // cells coloured from them (svg_bicubic.h); a warning where they are not
+  // carried as Inkscape draws them.
+  void Smooth(const SvgPatchGrid& grid, const std::string& label, Mesh* mesh) {
+    const int cuts = BicubicCuts(grid.layout);
+    if (cuts >= 2 && SmoothBicubic(grid.layout, cuts, grid.corner, mesh)) {
+      if (cuts < kBicubicCuts)
+        Warn(label + ": bicubic smoothing is approximated by " + std::to_string(cuts) + " x " +
+             std::to_string(cuts) + " cells per patch instead of " + std::to_string(kBicubicCuts) + " x " +
+             std::to_string(kBicubicCuts) + " (the mesh has too many patches)");
+      return;
+    }
+    Warn(label + ": bicubic smoothing is not kept (the mesh has too many patches to cut); its patches are drawn "
+                 "as Coons patches of the same sides");
   }
 
   // --- images --------------------------------------------------------------------

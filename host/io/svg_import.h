@@ -10,6 +10,9 @@
 // x, y, gradientTransform and units (userSpaceOnUse or objectBoundingBox of
 // the shape it fills) and the shape's own transforms place it. The corner of
 // SVG row r, column c becomes node (c, jSize - r); document y is SVG's -y.
+// A gradient of type "bicubic" becomes a finer mesh whose cells carry its
+// smooth colours (svg_bicubic.h): each patch is cut into n x n cells (8 x 8,
+// fewer for a very large gradient), so its corners are nodes (n c, n (rows - r)).
 //
 // What cannot be read is named in one warning line each and skipped; a
 // malformed mesh gradient (a missing side path, rows of uneven length, ...)

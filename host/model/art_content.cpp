@@ -57,9 +57,9 @@ bool SameVertex(const Vertex& a, const Vertex& b) {
          a.selected == b.selected && a.smoothI == b.smoothI && a.smoothJ == b.smoothJ;
 }
 
-template <class T>
-size_t VectorBytes(const std::vector<T>& v) {
-  return v.capacity() * sizeof(T);
+template <class Vector>
+size_t VectorBytes(const Vector& v) {
+  return v.capacity() * sizeof(typename Vector::value_type);
 }
 
 size_t LinesBytes(const std::vector<std::vector<Piece>>& lines) {

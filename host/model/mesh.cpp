@@ -40,8 +40,8 @@ SegmentId Mesh::NewSegment(Axis axis, int line, int piece, int part) {
 namespace {
 // Room for `extra` more records, growing the capacity at least twofold: a
 // rebuild after a rebuild copies the records only O(log n) times.
-template <class T>
-void Reserve(std::vector<T>* v, size_t extra) {
+template <class Records>
+void Reserve(Records* v, size_t extra) {
   size_t need = v->size() + extra;
   if (v->capacity() < need) v->reserve(std::max(need, 2 * v->capacity()));
 }
@@ -343,7 +343,7 @@ VertexId Mesh::NonNodeFrom(int axis, size_t line, size_t piece, size_t from) con
 // --- records ---------------------------------------------------------------------
 
 void Mesh::Reclaim() {
-  std::vector<Vertex> v;
+  RecordVector<Vertex> v;
   v.reserve(liveCount + 1);
   v.emplace_back();
   // Kept file keys go with their records.
@@ -358,7 +358,7 @@ void Mesh::Reclaim() {
     keep(id);
     id = VertexId(v.size() - 1);
   }
-  std::vector<Segment> s;
+  RecordVector<Segment> s;
   s.reserve(liveSegments + 1);
   s.emplace_back();
   for (int axis = kAxisI; axis <= kAxisJ; ++axis) {
@@ -428,8 +428,27 @@ SegmentId Mesh::NextSegment(SegmentId s) const {
       line = 0;
     }
   }
+  if (axis == kAxisJ) ReadAheadDownColumn(line, piece);
   const Piece& n = PieceOf(axis, line, piece);
   return n.segments.empty() ? kNoSegment : n.segments.front();
+}
+
+// Down a column, consecutive nodes are a grid row apart both in `nodes` and
+// in `vertices`: on a large mesh a walk that reads the nodes at the ends of
+// each piece (their colours, their positions) would wait for memory at every
+// step, as no cache holds a whole row. So the node ids a few rows ahead, and
+// the records of the nodes a little less far, are asked for early.
+void Mesh::ReadAheadDownColumn(int i, int j) const {
+#if defined(__GNUC__)
+  constexpr int kAhead = 8;  // steps of a walk that a memory read takes, roughly
+  const size_t stride = size_t(iSize) + 1, farther = size_t(j + 2 * kAhead) * stride + size_t(i),
+               nearer = size_t(j + kAhead) * stride + size_t(i);
+  if (farther < nodes.size()) __builtin_prefetch(&nodes[farther]);
+  if (nearer < nodes.size() && nodes[nearer] < vertices.size()) __builtin_prefetch(&vertices[nodes[nearer]]);
+#else
+  (void)i;
+  (void)j;
+#endif
 }
 
 SegmentId Mesh::PrevSegment(SegmentId s) const {

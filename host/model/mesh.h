@@ -50,6 +50,7 @@
 #include "extra_keys.h"
 #include "geometry.h"
 #include "mk_types.h"
+#include "record_vector.h"
 #include "small_vector.h"
 
 namespace mkh {
@@ -133,8 +134,8 @@ class Mesh {
   std::vector<VertexId> nodes;              // nodes[j * (iSize + 1) + i]
   std::vector<std::vector<Piece>> rows;     // rows[j][i]
   std::vector<std::vector<Piece>> columns;  // columns[i][j]
-  std::vector<Vertex> vertices;             // by id; [0] unused
-  std::vector<Segment> segments;            // by id; [0] unused
+  RecordVector<Vertex> vertices;            // by id; [0] unused
+  RecordVector<Segment> segments;           // by id; [0] unused
   // Keys of the file's node and vertex objects that this host does not read,
   // by vertex id beside `vertices` (Reclaim moves them with their records);
   // empty unless a file had some, so a vertex record stays one cache line.
@@ -376,6 +377,9 @@ class Mesh {
   // NextVertex past the last node, from a non-node vertex or a stale place.
   VertexId NextVertexSlow(VertexId after) const;
   void CountLineVertices();
+  // Asks for the records of the nodes some way below node (i, j) of column
+  // i, for a walk going down it.
+  void ReadAheadDownColumn(int i, int j) const;
 
   PinCount pins_;
   mutable size_t walkHint_ = 0;  // nodes[walkHint_]: the node NextVertex last gave

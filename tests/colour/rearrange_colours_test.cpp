@@ -1,6 +1,7 @@
 // Shift, mirror and rotation of node colours inside a mesh's selection box.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 #include <string>
 
@@ -187,6 +188,40 @@ TEST_F(ColourTest, QuarterTurnsOfRandomSquareBoxes) {
     turn(1);
     turn(1);
     EXPECT_EQ(Codes(art), before);
+  }
+}
+
+// Boxes far larger than the coded meshes, whose orbits the turn takes in
+// several tiles, the last ones cut short: every node is given its own colour
+// (channels i / 64 and j / 64, exact in floats), so that a node that takes
+// the colour of any other than its quarter-turn source shows.
+TEST_F(ColourTest, QuarterTurnOfLargeBoxesMovesEveryColourOnce) {
+  for (const int n : {40, 33}) {
+    SCOPED_TRACE(::testing::Message() << "n = " << n);
+    mkh::Art* art = AddMesh(n + 2, n + 2);
+    auto colourOf = [](int i, int j) { return mkh::RgbColor(float(i) / 64, float(j) / 64, 0.5f); };
+    for (int j = 0; j <= n + 2; ++j)
+      for (int i = 0; i <= n + 2; ++i) ColourOf(art, i, j) = colourOf(i, j);
+    auto expectTurned = [&](auto source) {
+      for (int j = 0; j <= n + 2; ++j)
+        for (int i = 0; i <= n + 2; ++i) {
+          const int x = i - 1, y = j - 1;
+          const bool inBox = x >= 0 && y >= 0 && x <= n && y <= n;
+          const Node s = inBox ? source(x, y) : Node{x, y};
+          const MkColor want = colourOf(s.first + 1, s.second + 1), got = ColourOf(art, i, j);
+          ASSERT_EQ(std::memcmp(&got, &want, sizeof got), 0) << "node (" << i << ", " << j << ")";
+        }
+    };
+    Select(art, {{1, 1}, {n + 1, n + 1}});
+    Run([] { return mkp::RotateMeshColours(1); });
+    expectTurned([&](int x, int y) { return Node{n - y, x}; });
+    EXPECT_EQ(SelectedNodes(art), Block(1, n + 1, 1, n + 1));
+    Run([] { return mkp::RotateMeshColours(1); });
+    expectTurned([&](int x, int y) { return Node{n - x, n - y}; });
+    Run([] { return mkp::RotateMeshColours(0); });
+    Run([] { return mkp::RotateMeshColours(0); });
+    expectTurned([](int x, int y) { return Node{x, y}; });
+    doc.SetSelected(*art, false);  // the next box is the only one selected
   }
 }
 

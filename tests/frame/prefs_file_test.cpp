@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -60,6 +61,23 @@ TEST_F(PrefsFile, EveryTypeSurvivesARoundTripAndNothingIsLeftBeside) {
   EXPECT_FALSE(b.Text("S", "int"));
   EXPECT_FALSE(b.Boolean("S", "missing"));
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1) << "a temporary file was left";
+}
+
+TEST_F(PrefsFile, ALinkPlantedBesideTheFileIsNotFollowed) {
+  // A temporary name that others can guess (the file's name and our process
+  // id) must not lead the save into a file it does not own.
+  const fs::path victim = dir_ / "victim";
+  std::ofstream(victim) << "keep";
+  fs::create_symlink(victim, path_ + ".tmp-" + std::to_string(::getpid()));
+  mkh::adm::Preferences a;
+  std::string warning, error;
+  a.Load(path_, &warning);
+  a.SetInteger("S", "int", 5);
+  ASSERT_TRUE(a.Save(&error)) << error;
+  std::ifstream in(victim);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, "keep");
+  EXPECT_NE(Slurp().find("\"int\""), std::string::npos);
 }
 
 TEST_F(PrefsFile, ACorruptFileIsReportedAndReplacedByTheDefaults) {

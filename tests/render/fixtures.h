@@ -3,15 +3,16 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "document.h"
 #include "io/render.h"
-#include "support/programs.h"
 
 namespace mkrender {
 
@@ -90,18 +91,6 @@ inline Pixel At(cairo_surface_t* s, int x, int y) {
   return {int(px >> 16 & 255), int(px >> 8 & 255), int(px & 255), int(px >> 24)};
 }
 
-// Mean absolute difference per channel (r, g, b), in 1/255 units.
-inline double MeanDifference(cairo_surface_t* a, cairo_surface_t* b) {
-  int w = cairo_image_surface_get_width(a), h = cairo_image_surface_get_height(a);
-  double sum = 0;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      Pixel p = At(a, x, y), q = At(b, x, y);
-      sum += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
-    }
-  return sum / (3.0 * w * h);
-}
-
 // Other renderers may leave the page transparent; lays a picture over white
 // as ours is.
 inline void OverWhite(cairo_surface_t* s) {
@@ -122,26 +111,77 @@ inline void OverWhite(cairo_surface_t* s) {
   cairo_surface_flush(s);
 }
 
-// The mean difference over pixels whose 3 x 3 neighbourhood in `ours` holds
-// no white background: the inside of the mesh, away from its outline.
-inline double MeanDifferenceInside(cairo_surface_t* ours, cairo_surface_t* theirs) {
-  int w = cairo_image_surface_get_width(ours), h = cairo_image_surface_get_height(ours);
-  double sum = 0;
-  long count = 0;
+// How far another program's picture of our art is from ours, per channel
+// (r, g, b) in 1/255 units: the mean and the largest difference over the
+// whole picture and over the pixels inside the meshes.
+struct Difference {
+  double inside = 0, whole = 0;
+  int maxInside = 0, maxWhole = 0;
+  long insidePixels = 0;
+  // Pixels inside whose largest difference is kVisible or more: where the
+  // programs show different patches (an overlap or a seam decided the other
+  // way), which a mean over the whole mesh hides.
+  long visibleInside = 0;
+};
+constexpr int kVisible = 8;
+
+// Which pixels lie inside a mesh, away from its outline: those whose 3 x 3
+// neighbourhood the document's meshes alone cover fully. The outline's
+// antialiased pixels are left out, so the inside measures the patches and
+// not how each program covers an edge. Art over a mesh still counts as
+// inside; it is drawn alike everywhere.
+inline std::vector<bool> MeshInterior(const mkh::Document& doc, const mkh::View& view, int w, int h) {
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  cairo_t* cr = cairo_create(s);
+  cairo_matrix_t m = mkh::ViewMatrix(view, w, h);
+  cairo_transform(cr, &m);
+  std::function<void(const mkh::Art&)> meshes = [&](const mkh::Art& art) {
+    if (!art.alive) return;
+    if (art.type == mkh::kMesh) mkh::DrawArt(cr, art);
+    for (auto it = art.children.rbegin(); it != art.children.rend(); ++it) meshes(**it);
+  };
+  meshes(doc.root);
+  cairo_destroy(cr);
+  cairo_surface_flush(s);
+  std::vector<bool> inside(size_t(w) * h, false);
   for (int y = 1; y + 1 < h; ++y)
     for (int x = 1; x + 1 < w; ++x) {
-      bool inside = true;
-      for (int dy = -1; dy <= 1 && inside; ++dy)
-        for (int dx = -1; dx <= 1 && inside; ++dx) {
-          Pixel p = At(ours, x + dx, y + dy);
-          inside = !(p.r > 250 && p.g > 250 && p.b > 250);
-        }
-      if (!inside) continue;
-      Pixel p = At(ours, x, y), q = At(theirs, x, y);
-      sum += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
-      ++count;
+      bool covered = true;
+      for (int dy = -1; dy <= 1 && covered; ++dy)
+        for (int dx = -1; dx <= 1 && covered; ++dx) covered = At(s, x + dx, y + dy).a == 255;
+      inside[size_t(y) * w + x] = covered;
     }
-  return count ? sum / (3.0 * count) : 255;
+  cairo_surface_destroy(s);
+  return inside;
+}
+
+inline Difference Compare(cairo_surface_t* ours, cairo_surface_t* theirs, const std::vector<bool>& inside) {
+  int w = cairo_image_surface_get_width(ours), h = cairo_image_surface_get_height(ours);
+  Difference d;
+  double sumInside = 0, sumWhole = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      Pixel p = At(ours, x, y), q = At(theirs, x, y);
+      int dr = std::abs(p.r - q.r), dg = std::abs(p.g - q.g), db = std::abs(p.b - q.b);
+      int sum = dr + dg + db, largest = std::max({dr, dg, db});
+      sumWhole += sum;
+      d.maxWhole = std::max(d.maxWhole, largest);
+      if (!inside[size_t(y) * w + x]) continue;
+      sumInside += sum;
+      d.maxInside = std::max(d.maxInside, largest);
+      ++d.insidePixels;
+      d.visibleInside += largest >= kVisible;
+    }
+  d.whole = sumWhole / (3.0 * w * h);
+  d.inside = d.insidePixels ? sumInside / (3.0 * d.insidePixels) : 255;
+  return d;
+}
+
+// Mean absolute difference per channel (r, g, b) over the whole picture, in
+// 1/255 units.
+inline double MeanDifference(cairo_surface_t* a, cairo_surface_t* b) {
+  const size_t pixels = size_t(cairo_image_surface_get_width(a)) * cairo_image_surface_get_height(a);
+  return Compare(a, b, std::vector<bool>(pixels, false)).whole;
 }
 
 // A picture read from a PNG file (null when it cannot be read), laid over
@@ -165,7 +205,5 @@ inline cairo_surface_t* ReadPicture(const std::string& path) {
   OverWhite(s);
   return s;
 }
-
-inline bool OnPath(const char* program) { return !mktest::FindOnPath({program}).empty(); }
 
 }  // namespace mkrender

@@ -39,7 +39,9 @@ std::string Bytes(const std::string& path) { return mktest::Slurp(path); }
 
 // --- PDF ----------------------------------------------------------------------
 
-TEST(PdfOutput, MeshesAreMeshShadingsThatPopplerDrawsAsWeDo) {
+// poppler's picture of these PDFs is compared with ours in
+// differential_test.cpp.
+TEST(PdfOutput, MeshesAreMeshShadings) {
   Scene s;
   MakeScene(&s, 400);
   std::string pdf, error;
@@ -48,22 +50,6 @@ TEST(PdfOutput, MeshesAreMeshShadingsThatPopplerDrawsAsWeDo) {
   // Coons (6) or tensor-product (7) patch meshes, and no picture of them.
   EXPECT_TRUE(pdf.find("/ShadingType 6") != std::string::npos || pdf.find("/ShadingType 7") != std::string::npos);
   EXPECT_EQ(pdf.find("/Subtype /Image"), std::string::npos);
-
-  if (!OnPath("pdftoppm")) GTEST_SKIP() << "pdftoppm (poppler-utils) is not on PATH; the PDF is not rasterised";
-  const std::string base = ::testing::TempDir() + "pdf_output";
-  std::ofstream(base + ".pdf", std::ios::binary) << pdf;
-  // The page is the picture at 96 dpi: poppler at 96 dpi gives its pixels.
-  const std::string command = "pdftoppm -r 96 -png -singlefile " + base + ".pdf " + base + " >/dev/null 2>&1";
-  ASSERT_EQ(std::system(command.c_str()), 0) << command;
-  cairo_surface_t* theirs = ReadPicture(base + ".png");
-  ASSERT_NE(theirs, nullptr);
-  ASSERT_EQ(cairo_image_surface_get_width(theirs), s.width);
-  ASSERT_EQ(cairo_image_surface_get_height(theirs), s.height);
-  cairo_surface_t* ours = mkh::RenderDocument(s.doc, s.view, s.width, s.height);
-  EXPECT_LE(MeanDifferenceInside(ours, theirs), 1.0);
-  EXPECT_LE(MeanDifference(ours, theirs), 1.5);
-  cairo_surface_destroy(ours);
-  cairo_surface_destroy(theirs);
 }
 
 TEST(PdfOutput, PageSizeFollowsTheResolution) {

@@ -7,6 +7,7 @@
 #include "fixtures.h"
 #include "io/render.h"
 #include "io/render_patches.h"
+#include "io/render_raster.h"
 #include "support/testing.h"
 
 namespace {
@@ -307,13 +308,13 @@ TEST(RasterWork, DegenerateHandlesAreBoundedAndRegularMeshesUntouched) {
   grid(&regular, 40, false);
   std::vector<mkh::SubPatch> patches = mkh::MeshSubPatches(regular);
   const std::vector<mkh::SubPatch> before = patches;
-  EXPECT_EQ(mkh::BoundRasterWork(&patches, toDevice, pixels), 1.0);
+  EXPECT_EQ(mkh::BoundRasterWork(&patches, toDevice), 1.0);
   for (size_t k = 0; k < patches.size(); ++k) EXPECT_PT_NEAR(patches[k].south.p[1], before[k].south.p[1], 0);
 
   mkh::Mesh folded;
   grid(&folded, 40, true);
   patches = mkh::MeshSubPatches(folded);
-  double t = mkh::BoundRasterWork(&patches, toDevice, pixels);
+  double t = mkh::BoundRasterWork(&patches, toDevice);
   EXPECT_GT(t, 0.0);
   EXPECT_LT(t, 1.0);
   // The work left is within the budget, measured as the rasteriser pays it.

@@ -500,7 +500,6 @@ TEST(SvgImport, WarnsOnceForEachEffectItCannotKeep) {
   };
   const std::string square = "d='M 0,0 H 10 V 10 H 0 Z'";
   const ImportWarningCase cases[] = {
-      {"bicubic smoothing", "type='bicubic'", "<path id='s' " + square + " fill='url(#g)'/>", "bicubic", "'g'"},
       {"a star clips the mesh", "",
        "<path id='star' d='M 5,0 L 6,4 10,5 6,6 5,10 4,6 0,5 4,4 Z' fill='url(#g)'/>", "clips the mesh", "'star'"},
       {"clip-path", "", "<path id='s' " + square + " fill='url(#g)' clip-path='url(#cp)'/>", "clip-path", "'s'"},
@@ -519,11 +518,12 @@ TEST(SvgImport, WarnsOnceForEachEffectItCannotKeep) {
     EXPECT_NE(r.warnings[0].find(c.says), std::string::npos) << c.name << ": " << r.warnings[0];
     EXPECT_NE(r.warnings[0].find(c.id), std::string::npos) << c.name << ": " << r.warnings[0];
   }
-  // The mesh's own outline, a larger shape, opacity 1 and clip-path none are
-  // carried exactly: no warning.
+  // The mesh's own outline, a larger shape, opacity 1, clip-path none and
+  // bicubic smoothing (svg_bicubic_test.cpp) are carried: no warning.
   const ImportWarningCase exact[] = {
       {"its outline", "", "<path id='s' " + square + " fill='url(#g)' opacity='1' clip-path='none'/>", "", ""},
       {"a larger circle", "", "<circle id='c' cx='5' cy='5' r='8' fill='url(#g)'/>", "", ""},
+      {"bicubic smoothing", "type='bicubic'", "<path id='s' " + square + " fill='url(#g)'/>", "", ""},
   };
   for (const ImportWarningCase& c : exact) {
     Imported r = Import(svg(c));

@@ -71,7 +71,9 @@ INSTANTIATE_TEST_SUITE_P(
                       CutCase{"LeftOrRightBorderDecides", 4, 3, {{3, 0}, {0, 1}}, false, 1},
                       CutCase{"RightNodeCutsARow", 4, 3, {{4, 2}}, false, 2},
                       CutCase{"CornersAndInteriorDoNotCount", 4, 3, {{0, 0}, {4, 3}, {2, 2}, {1, 3}}, true, 1},
-                      CutCase{"StripIntoSingleCells", 2, 1, {{1, 1}}, true, 1}),
+                      CutCase{"StripIntoSingleCells", 2, 1, {{1, 1}}, true, 1},
+                      // Pieces of more than 16 x 16 nodes, which the copy takes in tiles.
+                      CutCase{"PiecesLargerThanATile", 37, 20, {{18, 0}}, true, 18}),
     [](const ::testing::TestParamInfo<CutCase>& info) { return info.param.name; });
 
 // The copy of a node on the cut line in the second piece has no -I segment,

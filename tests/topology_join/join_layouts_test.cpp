@@ -39,6 +39,8 @@ const Layout kLayouts[] = {
     // The side of one cell is divided into three to meet three.
     {"OneCellMeetsThree", {3, 1, 30, 10, {0, 0}}, {1, 2, 30, 20, {0, 10}}, false, 3, 3},
     {"TwoCellsMeetFour", {2, 2, 20, 20, {0, 0}}, {2, 4, 20, 20, {20, 0}}, false, 4, 4},
+    // Grids of more than 16 x 16 nodes, which the copy takes in tiles.
+    {"StackedLargerThanATile", {18, 17, 180, 170, {0, 0}}, {18, 17, 180, 170, {0, 170}}, true, 18, 34},
 };
 
 struct Variant {

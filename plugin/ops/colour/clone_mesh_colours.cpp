@@ -14,10 +14,10 @@ namespace mkp {
 namespace {
 
 // Selects the nodes of the box with offsets up to (lastI, lastJ) and
-// deselects the others.
+// deselects the others, row by row as the node records lie.
 void SelectBlock(const NodeGrid& grid, const SelectionBox& box, int32_t lastI, int32_t lastJ) {
-  for (int32_t i = box.iMin; i <= box.iMax; ++i)
-    for (int32_t j = box.jMin; j <= box.jMax; ++j)
+  for (int32_t j = box.jMin; j <= box.jMax; ++j)
+    for (int32_t i = box.iMin; i <= box.iMax; ++i)
       grid.Select(i, j, i <= box.iMin + lastI && j <= box.jMin + lastJ);
 }
 
@@ -48,15 +48,16 @@ MkErr CloneMeshColours(int32_t fromLower, int32_t swapAxes) {
   else
     SelectBlock(target, t, nI, nJ);
 
-  for (int32_t a = 0; a <= nI; ++a) {
-    for (int32_t b = 0; b <= nJ; ++b) {
-      const GridNode from = source.Node(s.iMin + a, s.jMin + b);
-      const GridNode onto = swapAxes ? target.Node(t.iMin + b, t.jMin + a) : target.Node(t.iMin + a, t.jMin + b);
-      onto.SetColour(from.Colour());
-      from.Select(source.selection, true);
-      onto.Select(target.selection, true);
-    }
-  }
+  // Each target node takes the colour of one node of the other mesh, so the
+  // order is free: in tiles, as with the axes swapped one of the two runs
+  // down a column.
+  ForEachInTiles(nI, nJ, [&](int32_t a, int32_t b) {
+    const GridNode from = source.Node(s.iMin + a, s.jMin + b);
+    const GridNode onto = swapAxes ? target.Node(t.iMin + b, t.jMin + a) : target.Node(t.iMin + a, t.jMin + b);
+    onto.SetColour(from.Colour());
+    from.Select(source.selection, true);
+    onto.Select(target.selection, true);
+  });
   return kMkNoErr;
 }
 

@@ -11,16 +11,22 @@
 
 #include <optional>
 
+#include "mesh/grid_tiles.h"
 #include "mesh/mesh.h"
 
 namespace mkp {
 
 using NodeColour = std::optional<MkColor>;
 
-// One node handle, for the length of one step of a walk.
+// One node handle, for the length of one step of a walk (or of a tile of
+// steps, for a walk that holds a few hundred at a time).
 class GridNode {
  public:
-  GridNode(MkArtHandle mesh, int32_t i, int32_t j) { MeshGetNode(mesh, i, j, vertex_.Out()); }
+  GridNode(MkArtHandle mesh, int32_t i, int32_t j) { Fetch(mesh, i, j); }
+  // No node until Fetch; for walks that hold several nodes for a while.
+  GridNode() = default;
+  void Fetch(MkArtHandle mesh, int32_t i, int32_t j) { MeshGetNode(mesh, i, j, vertex_.Out()); }
+  void Release() { vertex_.Reset(); }
 
   bool IsSelected(MkMeshSelection selection) const {
     return vertex_ && SelectionContainsVertex(selection, vertex_.Get());

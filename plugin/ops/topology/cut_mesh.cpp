@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "mesh/grid_directions.h"
+#include "mesh/grid_tiles.h"
 #include "mesh/mesh.h"
 #include "mesh/vertex_colour.h"
 #include "ops/topology/cut_mesh_strip.h"
@@ -119,21 +120,22 @@ void CopyLine(MkMeshVertex s, const GridPosition& sAt, MkMeshVertex t, const Gri
 }
 
 // Every node of the span onto the piece, each followed by its lines along +I
-// and +J that stay inside the span.
+// and +J that stay inside the span. Whatever two steps both write (a node's
+// position and the handle ends at it) they write from the same source value,
+// so the order is free: in tiles, as each step reads and writes a node with
+// both its row and its column pieces.
 void FillPiece(const SourceGrid& source, MkArtHandle piece, const PieceSpan& span) {
-  for (int32_t k = 0; k <= span.iCells; ++k) {
-    for (int32_t l = 0; l <= span.jCells; ++l) {
-      const GridPosition sAt{span.i0 + k, span.j0 + l, source.iSize, source.jSize};
-      const GridPosition tAt{k, l, span.iCells, span.jCells};
-      ScopedVertex s, t;
-      MeshGetNode(source.art, sAt.i, sAt.j, s.Out());
-      MeshGetNode(piece, k, l, t.Out());
-      if (!s || !t) continue;
-      CopyNode(s.Get(), sAt, t.Get(), tAt);
-      if (k < span.iCells) CopyLine(s.Get(), sAt, t.Get(), tAt, GridDirection::kPlusI);
-      if (l < span.jCells) CopyLine(s.Get(), sAt, t.Get(), tAt, GridDirection::kPlusJ);
-    }
-  }
+  ForEachInTiles(span.iCells, span.jCells, [&](int32_t k, int32_t l) {
+    const GridPosition sAt{span.i0 + k, span.j0 + l, source.iSize, source.jSize};
+    const GridPosition tAt{k, l, span.iCells, span.jCells};
+    ScopedVertex s, t;
+    MeshGetNode(source.art, sAt.i, sAt.j, s.Out());
+    MeshGetNode(piece, k, l, t.Out());
+    if (!s || !t) return;
+    CopyNode(s.Get(), sAt, t.Get(), tAt);
+    if (k < span.iCells) CopyLine(s.Get(), sAt, t.Get(), tAt, GridDirection::kPlusI);
+    if (l < span.jCells) CopyLine(s.Get(), sAt, t.Get(), tAt, GridDirection::kPlusJ);
+  });
 }
 
 // A new plain mesh of the span's size directly above the source, or null.

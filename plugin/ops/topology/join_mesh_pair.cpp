@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "mesh/grid_tiles.h"
 #include "mesh/mesh.h"
 #include "mesh/split_counts.h"
 #include "mesh/vertex_colour.h"
@@ -107,22 +108,23 @@ void CopyLine(const LocalNode& source, const GridOrientation& orientation, const
 // Copies one working copy into the joined grid from row `rowOffset` on:
 // positions, colours and handles by local direction, and the lines in +u and
 // +v. The lines along the seam row `seamV` are copied only with the extra
-// row; without it the seam merge writes them.
+// row; without it the seam merge writes them. Whatever two steps both write
+// (a node's position and the handle ends at it) they write from the same
+// source value, so the order is free: in tiles, as each step reads and
+// writes a node with both its row and its column pieces.
 void CopyMesh(const OrientedGrid& source, const OrientedGrid& joined, int32_t rowOffset, int32_t seamV,
               bool extraRow) {
-  for (int32_t u = 0; u <= source.uMax; ++u) {
-    for (int32_t v = 0; v <= source.vMax; ++v) {
-      const LocalNode from(source, u, v), onto(joined, u, v + rowOffset);
-      VertexSetPoint(onto.Get(), from.Point());
-      VertexSetColor(onto.Get(), from.Colour());
-      for (int32_t n = 0; n < DirectionCount(from.Class()); ++n) {
-        const LocalDirection d = LocalDirectionAt(from.Class(), n);
-        onto.SetHandle(d, from.Handle(d));
-      }
-      if (u < source.uMax && (extraRow || v != seamV)) CopyLine(from, source.orientation, onto, kPlusU);
-      if (v < source.vMax) CopyLine(from, source.orientation, onto, kPlusV);
+  ForEachInTiles(source.uMax, source.vMax, [&](int32_t u, int32_t v) {
+    const LocalNode from(source, u, v), onto(joined, u, v + rowOffset);
+    VertexSetPoint(onto.Get(), from.Point());
+    VertexSetColor(onto.Get(), from.Colour());
+    for (int32_t n = 0; n < DirectionCount(from.Class()); ++n) {
+      const LocalDirection d = LocalDirectionAt(from.Class(), n);
+      onto.SetHandle(d, from.Handle(d));
     }
-  }
+    if (u < source.uMax && (extraRow || v != seamV)) CopyLine(from, source.orientation, onto, kPlusU);
+    if (v < source.vMax) CopyLine(from, source.orientation, onto, kPlusV);
+  });
 }
 
 }  // namespace
