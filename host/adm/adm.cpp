@@ -77,6 +77,7 @@ void State::DestroyDialog(Dialog* d) {
   if (!liveDialogs.count(d) || d->destroying) return;
   d->destroying = true;
   if (d->destroy) d->destroy(Ref(d));
+  ApplyPendingLines();  // back in the host's own code
   for (const auto& item : d->items) liveItems.erase(item.get());
   liveDialogs.erase(d);
   auto it = std::find_if(dialogs.begin(), dialogs.end(), [d](const auto& p) { return p.get() == d; });
@@ -126,6 +127,7 @@ void State::Notify(Item* item, const std::string& type, uint32_t eventModifiers)
   // The procedure may destroy the item's dialog: item is not touched after it.
   if (item->notify) item->notify(Ref(item), Ref(notifier.get()));
   else DefaultNotify(item);
+  ApplyPendingLines();  // back in the host's own code
 }
 
 void State::DefaultNotify(Item* item) {

@@ -312,8 +312,9 @@ size_t DeleteSelectedLines(Document& doc) {
       for (int i = 0; i <= m.iSize && all; ++i) all = selected(i, j);
       if (all) rows.push_back(j);
     }
-    for (auto it = columns.rbegin(); it != columns.rend(); ++it) removed += m.DeleteLine(kAxisI, *it) == kMkNoErr;
-    for (auto it = rows.rbegin(); it != rows.rend(); ++it) removed += m.DeleteLine(kAxisJ, *it) == kMkNoErr;
+    // Each axis in one pass over the mesh.
+    if (!columns.empty() && m.DeleteLines(kAxisI, columns) == kMkNoErr) removed += columns.size();
+    if (!rows.empty() && m.DeleteLines(kAxisJ, rows) == kMkNoErr) removed += rows.size();
   }
   return removed;
 }

@@ -13,9 +13,10 @@
 namespace mkh {
 namespace suites {
 
-// Runs body, turning any exception into an error code.
+// Runs body, turning any exception into an error code; grid line calls
+// gathered so far stay gathered (the line calls themselves, line_batch.h).
 template <class F>
-MkErr Guard(F&& body) noexcept {
+MkErr GuardKeepingLines(F&& body) noexcept {
   try {
     return body();
   } catch (const std::bad_alloc&) {
@@ -29,10 +30,21 @@ MkErr Guard(F&& body) noexcept {
   }
 }
 
+// Applies the gathered grid line calls, then runs body, turning any
+// exception into an error code.
+template <class F>
+MkErr Guard(F&& body) noexcept {
+  return GuardKeepingLines([&] {
+    ApplyPendingLines();
+    return body();
+  });
+}
+
 // For predicates: fallback when anything fails.
 template <class F>
 MkBool GuardBool(MkBool fallback, F&& body) noexcept {
   try {
+    ApplyPendingLines();
     return body() ? 1 : 0;
   } catch (...) {
     return fallback;
@@ -43,6 +55,7 @@ MkBool GuardBool(MkBool fallback, F&& body) noexcept {
 template <class F>
 void GuardVoid(F&& body) noexcept {
   try {
+    ApplyPendingLines();
     body();
   } catch (...) {
   }

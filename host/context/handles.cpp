@@ -19,7 +19,7 @@ void ArtRegistry::Sync() {
   if (pool.size() < synced_) {
     known_.clear();
     synced_ = 0;
-    last_ = before_ = nullptr;
+    last_ = before_ = handed_ = nullptr;
   }
   // Room for a large batch at once rather than a rehash at every doubling.
   if (pool.size() - synced_ > known_.size()) known_.reserve(pool.size());

@@ -212,11 +212,11 @@ class ArtRegistry {
   MKH_HOT_INLINE MkErr Find(MkArtHandle h, Art** out) {
     if (!h) return kMkBadHandleErr;
     // Operations ask about the same art over and over, or about two in turn
-    // (a group and the art made in it, one after the other); art once known
-    // stays known (records are never freed), so the last two found need no
-    // lookup.
+    // (a group and the art made in it, one after the other), or about the art
+    // the host has just handed out (Handing); art once known stays known
+    // (records are never freed), so none of these needs a lookup.
     if (h != last_) {
-      if (h != before_ && !Known(h)) return kMkBadHandleErr;
+      if (h != before_ && h != handed_ && !Known(h)) return kMkBadHandleErr;
       before_ = last_;
       last_ = h;
     }
@@ -225,6 +225,11 @@ class ArtRegistry {
     *out = art;
     return kMkNoErr;
   }
+  // Art of the document the host is handing out (a child or sibling just
+  // read, art just made): a walk over a group's children asks about each one
+  // next, and new art is filled in right after it is made, so the last one
+  // handed out needs no lookup either, whatever was found in between.
+  void Handing(Art* art) { handed_ = reinterpret_cast<MkArtHandle>(art); }
 
  private:
   // Whether h is art of the document. The art made last needs no index; for
@@ -238,7 +243,7 @@ class ArtRegistry {
   // not hash a million addresses it is never asked about again.
   std::unordered_set<const void*> known_;
   size_t synced_ = 0;
-  MkArtHandle last_ = nullptr, before_ = nullptr;
+  MkArtHandle last_ = nullptr, before_ = nullptr, handed_ = nullptr;
 };
 
 inline MkArtHandle ToHandle(Art* art) { return reinterpret_cast<MkArtHandle>(art); }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "document.h"
+#include "line_batch.h"
 #include "mk_sdk.h"
 
 namespace mkh {
@@ -74,6 +75,8 @@ class Host {
   // The suite functions' view of the handles and the art.
   Handles& HandleTable() { return *handles_; }
   ArtRegistry& Arts() { return *arts_; }
+  // Grid line calls gathered for one pass (line_batch.h).
+  LineBatch& Lines() { return lines_; }
 
   // The basic suite's slots, on this host.
   MkErr AcquireSuite(const char* name, int32_t version, const void** suite);
@@ -88,6 +91,7 @@ class Host {
   std::unique_ptr<ArtRegistry> arts_;
   std::map<std::string, int> acquired_;
   std::string clickFailure_;  // why the last click threw; empty when it did not
+  LineBatch lines_;  // last: applied at the end, while everything else is still there
 };
 
 namespace detail {

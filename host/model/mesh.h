@@ -292,6 +292,27 @@ class Mesh {
   // Removes the interior line i = index (kAxisI) or j = index (kAxisJ); its
   // nodes become knots, its other vertices vanish.
   MkErr DeleteLine(Axis axis, int index);
+  // A line InsertLine would make: in cell `cell` (0 .. PieceCount(axis) - 1)
+  // of the mesh as it is before the cuts, at the fraction of `at`, the
+  // position as InsertLine was given it. Its whole part may name the same
+  // cell after lines inserted below it; its size sets how near a cut must
+  // come to an anchor to be on it.
+  struct LineCut {
+    int cell = 0;
+    double at = 0;
+  };
+  // Several lines along one axis in one pass over the mesh, in distinct
+  // cells: the mesh InsertLine gives for each cut in turn (geometry, colours,
+  // records, selection; the new records' ids may come in another order).
+  // Refused as a whole, changing nothing, when a cut is off the grid or two
+  // share a cell.
+  MkErr InsertLines(Axis axis, std::vector<LineCut> cuts);
+  // Several distinct interior lines along one axis in one pass, numbered as
+  // the mesh is before: the mesh DeleteLine gives for each in turn from the
+  // highest down (a removed record keeps the place it had before the pass,
+  // as it does then). Refused as a whole, changing nothing, when an index is
+  // not an interior line or comes twice.
+  MkErr DeleteLines(Axis axis, std::vector<int> indices);
 
   // The colour the mesh shows at parameter t of a piece: linear in the
   // piece's parameter between the consecutive vertices on it (RGB for mixed
@@ -344,6 +365,12 @@ class Mesh {
   void SplitPiece(Axis axis, int line, int piece, double f, double tol, VertexId* node, Piece* left, Piece* right);
   // The piece of the new line across cell `cell`, see InsertLine.
   Piece CrossPiece(Axis axis, int k, int cell, double f) const;
+  // Lays `nodes` out anew for node lines across axis taken from `from`: old
+  // line o for o >= 0, else new line p = -o - 1, whose node on line c along
+  // axis is fresh[p * LineCount(axis) + c]. Sets the axis's size.
+  void RebuildNodes(Axis axis, const std::vector<int>& from, const std::vector<VertexId>& fresh);
+  // Room for that many more vertex and segment records, growing geometrically.
+  void GrowRecords(size_t moreVertices, size_t moreSegments);
   // The first non-node vertex at or after point `from` of the piece, in walk
   // order; kNoVertex when there is none.
   VertexId NonNodeFrom(int axis, size_t line, size_t piece, size_t from) const;

@@ -23,6 +23,14 @@
 // DeleteLine merges the two pieces meeting at each node of the line into one
 // piece; the node becomes a knot with its position and both handles, so the
 // merged piece is the same curve.
+//
+// Both do several lines of one axis in one pass (InsertLines, DeleteLines),
+// a line alone being a batch of one: laying out the nodes and reindexing
+// the records is a pass over the whole mesh, which a line through every cell
+// would otherwise pay once per line. Cuts in distinct cells are independent:
+// each reads only its own cell's pieces and the node lines on either side of
+// it, and no other cut changes those, so the batch computes exactly what the
+// cuts one at a time do.
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -54,6 +62,23 @@ int Gcd(int a, int b) {
   return a;
 }
 
+// PieceControls into a buffer kept by the caller: a pass over every cell
+// reads a few pieces per cell, and a fresh vector for each is most of what
+// it costs.
+void ControlsOf(const Mesh& m, Axis axis, int line, int piece, std::vector<Pt>* c) {
+  const Piece& p = m.PieceOf(axis, line, piece);
+  c->clear();
+  c->push_back(m.vertices[m.PieceStart(axis, line, piece)].at);
+  c->push_back(p.out);
+  for (const PieceAnchor& a : p.points) {
+    c->push_back(a.in);
+    c->push_back(a.vertex != kNoVertex ? m.vertices[a.vertex].at : a.at);
+    c->push_back(a.out);
+  }
+  c->push_back(p.in);
+  c->push_back(m.vertices[m.PieceEnd(axis, line, piece)].at);
+}
+
 // Span m of `spans` equal spans of a chain (3n + 1 controls) as one cubic:
 // exact when the span lies inside one cubic piece, else matched at its ends.
 Cubic ChainSpan(const std::vector<Pt>& d, int m, int spans) {
@@ -74,7 +99,8 @@ Cubic ChainSpan(const std::vector<Pt>& d, int m, int spans) {
 void Mesh::SplitPiece(Axis axis, int line, int piece, double f, double tol, VertexId* node, Piece* left,
                       Piece* right) {
   const Piece& src = PieceOf(axis, line, piece);
-  std::vector<Pt> c = PieceControls(axis, line, piece);
+  static thread_local std::vector<Pt> c;
+  ControlsOf(*this, axis, line, piece, &c);
   int count = int(src.points.size()), n = count + 1;
   double x = f * n;
   int cut = std::min(int(x), n - 1);  // cubic piece holding the cut
@@ -127,15 +153,18 @@ void Mesh::SplitPiece(Axis axis, int line, int piece, double f, double tol, Vert
 
 Piece Mesh::CrossPiece(Axis axis, int k, int cell, double f) const {
   Axis cross = Other(axis);
-  std::vector<Pt> c0 = PieceControls(axis, cell, k), c1 = PieceControls(axis, cell + 1, k);
-  std::vector<Pt> d0 = PieceControls(cross, k, cell), d1 = PieceControls(cross, k + 1, cell);
+  static thread_local std::vector<Pt> c0, c1, d0, d1;
+  ControlsOf(*this, axis, cell, k, &c0);
+  ControlsOf(*this, axis, cell + 1, k, &c1);
+  ControlsOf(*this, cross, k, cell, &d0);
+  ControlsOf(*this, cross, k + 1, cell, &d1);
   Pt p00 = d0.front(), p01 = d0.back(), p10 = d1.front(), p11 = d1.back();
   // The straight part of the iso-curve, at v = 0 and v = 1.
   Pt line0 = ChainPoint(c0, f) - ((1 - f) * p00 + f * p10), line1 = ChainPoint(c1, f) - ((1 - f) * p01 + f * p11);
   const int n0 = int(d0.size() / 3), n1 = int(d1.size() / 3);
   const long lcm = long(n0) / Gcd(n0, n1) * n1;
   const int spans = int(std::min<long>(lcm, kMaxCrossSpans));
-  std::vector<Cubic> chain(spans);
+  Cubic chain[kMaxCrossSpans];
   for (int m = 0; m < spans; ++m) {
     Cubic a = ChainSpan(d0, m, spans), b = ChainSpan(d1, m, spans);
     for (int r = 0; r < 4; ++r) {
@@ -144,104 +173,192 @@ Piece Mesh::CrossPiece(Axis axis, int k, int cell, double f) const {
     }
   }
   Piece p;
-  p.out = chain.front().p[1];
-  p.in = chain.back().p[2];
+  p.out = chain[0].p[1];
+  p.in = chain[spans - 1].p[2];
   for (int m = 1; m < spans; ++m)
     p.points.push_back(PieceAnchor{chain[m].p[0], chain[m - 1].p[2], chain[m].p[1], kNoVertex});
   return p;
 }
 
-MkErr Mesh::InsertLine(Axis axis, double at) {
-  if (axis != kAxisI && axis != kAxisJ) return kMkBadArgumentErr;
-  if (!std::isfinite(at)) return kMkBadArgumentErr;
-  int size = PieceCount(axis);
-  double whole = std::floor(at);
-  double f = at - whole;
-  if (whole < 0 || whole >= size || !(f > 0 && f < 1)) return kMkBadArgumentErr;
-  int k = int(whole);
-  int lines = LineCount(axis);
+void Mesh::GrowRecords(size_t moreVertices, size_t moreSegments) {
+  // At least twofold, so that pass after pass copies the records O(log n) times.
+  auto grow = [](auto* records, size_t more) {
+    const size_t need = records->size() + more + 1;
+    if (records->capacity() < need) records->reserve(std::max(need, 2 * records->capacity()));
+  };
+  grow(&vertices, moreVertices);
+  grow(&segments, moreSegments);
+}
 
-  // New nodes, one per line along axis, coloured as the mesh shows there.
-  const double tol = kFloatStep * std::max(1.0, std::fabs(at));
-  std::vector<VertexId> fresh(lines);
-  for (int c = 0; c < lines; ++c) {
-    MkColor color = ColorOnPiece(axis, c, k, f);
-    fresh[c] = NewVertex(true);
-    vertices[fresh[c]].color = color;
-    vertices[fresh[c]].at = ChainPoint(PieceControls(axis, c, k), f);
-  }
-  std::vector<Piece> crossLine(lines - 1);
-  for (int c = 0; c + 1 < lines; ++c) crossLine[c] = CrossPiece(axis, k, c, f);
-
-  auto& along = axis == kAxisI ? rows : columns;
-  for (int c = 0; c < lines; ++c) {
-    Piece left, right;
-    SplitPiece(axis, c, k, f, tol, &fresh[c], &left, &right);
-    along[c][k] = std::move(left);
-    along[c].insert(along[c].begin() + (k + 1), std::move(right));
-  }
-  auto& across = axis == kAxisI ? columns : rows;
-  across.insert(across.begin() + (k + 1), std::move(crossLine));
-
-  int oldI = iSize;
+void Mesh::RebuildNodes(Axis axis, const std::vector<int>& from, const std::vector<VertexId>& fresh) {
+  const size_t lines = size_t(LineCount(axis));
+  const size_t oldStride = size_t(iSize) + 1;
   std::vector<VertexId> old;
   old.swap(nodes);
-  (axis == kAxisI ? iSize : jSize) += 1;
+  (axis == kAxisI ? iSize : jSize) = int(from.size()) - 1;
   nodes.assign(size_t(iSize + 1) * size_t(jSize + 1), kNoVertex);
   for (int j = 0; j <= jSize; ++j) {
     for (int i = 0; i <= iSize; ++i) {
-      int along_index = axis == kAxisI ? i : j;
+      // t: the node line across axis; c: the line along axis.
+      const int t = axis == kAxisI ? i : j, c = axis == kAxisI ? j : i, o = from[t];
       VertexId v;
-      if (along_index == k + 1) {
-        v = fresh[axis == kAxisI ? j : i];
+      if (o < 0) {
+        v = fresh[size_t(-o - 1) * lines + size_t(c)];
       } else {
-        int oi = i, oj = j;
-        if (along_index > k + 1) (axis == kAxisI ? oi : oj) -= 1;
-        v = old[size_t(oj) * (oldI + 1) + oi];
+        const size_t oi = size_t(axis == kAxisI ? o : i), oj = size_t(axis == kAxisI ? j : o);
+        v = old[oj * oldStride + oi];
       }
       nodes[size_t(j) * (iSize + 1) + i] = v;
     }
   }
+}
+
+MkErr Mesh::InsertLine(Axis axis, double at) {
+  if (!std::isfinite(at)) return kMkBadArgumentErr;
+  const double whole = std::floor(at);
+  if (whole < 0 || whole >= PieceCount(axis)) return kMkBadArgumentErr;
+  return InsertLines(axis, {LineCut{int(whole), at}});
+}
+
+MkErr Mesh::InsertLines(Axis axis, std::vector<LineCut> cuts) {
+  if (axis != kAxisI && axis != kAxisJ) return kMkBadArgumentErr;
+  const int size = PieceCount(axis), lines = LineCount(axis);
+  std::sort(cuts.begin(), cuts.end(), [](const LineCut& a, const LineCut& b) { return a.cell < b.cell; });
+  const size_t count = cuts.size();
+  std::vector<double> fraction(count), tol(count);
+  for (size_t p = 0; p < count; ++p) {
+    const LineCut& cut = cuts[p];
+    if (!std::isfinite(cut.at) || cut.cell < 0 || cut.cell >= size) return kMkBadArgumentErr;
+    if (p > 0 && cuts[p - 1].cell == cut.cell) return kMkBadArgumentErr;
+    fraction[p] = cut.at - std::floor(cut.at);
+    if (!(fraction[p] > 0 && fraction[p] < 1)) return kMkBadArgumentErr;
+    tol[p] = kFloatStep * std::max(1.0, std::fabs(cut.at));
+  }
+  if (count == 0) return kMkNoErr;
+
+  // Everything new is read off the mesh as it is: a cut reads only its own
+  // cell's pieces and the node lines on either side, which no other cut
+  // changes. New nodes, one per line along axis, coloured as the mesh shows
+  // there; then the cross line of each cut.
+  std::vector<VertexId> fresh(count * size_t(lines));
+  std::vector<std::vector<Piece>> crossLines(count, std::vector<Piece>(size_t(lines) - 1));
+  GrowRecords(count * size_t(lines), 2 * count * size_t(lines));
+  std::vector<Pt> controls;
+  auto make = [&](size_t p, int c) {
+    const int k = cuts[p].cell;
+    MkColor color = ColorOnPiece(axis, c, k, fraction[p]);
+    VertexId v = fresh[p * lines + c] = NewVertex(true);
+    vertices[v].color = color;
+    ControlsOf(*this, axis, c, k, &controls);
+    vertices[v].at = ChainPoint(controls, fraction[p]);
+    if (c + 1 < lines) crossLines[p][c] = CrossPiece(axis, k, c, fraction[p]);
+  };
+  // In the order of the nodes in memory (row by row): along the rows for
+  // cuts across them, one cut's column of cells after another otherwise.
+  if (axis == kAxisI) {
+    for (int c = 0; c < lines; ++c)
+      for (size_t p = 0; p < count; ++p) make(p, c);
+  } else {
+    for (size_t p = 0; p < count; ++p)
+      for (int c = 0; c < lines; ++c) make(p, c);
+  }
+
+  // Each line along axis split in the cut cells, in one pass.
+  auto& along = axis == kAxisI ? rows : columns;
+  for (int c = 0; c < lines; ++c) {
+    std::vector<Piece> split;
+    split.reserve(size + count);
+    size_t p = 0;
+    for (int i = 0; i < size; ++i) {
+      if (p < count && cuts[p].cell == i) {
+        Piece left, right;
+        SplitPiece(axis, c, i, fraction[p], tol[p], &fresh[p * lines + c], &left, &right);
+        split.push_back(std::move(left));
+        split.push_back(std::move(right));
+        ++p;
+      } else {
+        split.push_back(std::move(along[c][i]));
+      }
+    }
+    along[c].swap(split);
+  }
+  // The cross line of cell k goes after node line k.
+  auto& across = axis == kAxisI ? columns : rows;
+  {
+    std::vector<std::vector<Piece>> grown;
+    grown.reserve(across.size() + count);
+    size_t p = 0;
+    for (size_t l = 0; l < across.size(); ++l) {
+      grown.push_back(std::move(across[l]));
+      if (p < count && cuts[p].cell == int(l)) grown.push_back(std::move(crossLines[p++]));
+    }
+    across.swap(grown);
+  }
+
+  // The node lines across axis, old and new, in their new order: old line
+  // o, or the new line of cut p as -(p + 1).
+  std::vector<int> from;
+  from.reserve(size_t(size) + 1 + count);
+  for (int o = 0, p = 0; o <= size; ++o) {
+    from.push_back(o);
+    if (p < int(count) && cuts[p].cell == o) from.push_back(-(++p));
+  }
+  RebuildNodes(axis, from, fresh);
   Reindex();
   return kMkNoErr;
 }
 
-MkErr Mesh::DeleteLine(Axis axis, int index) {
+MkErr Mesh::DeleteLine(Axis axis, int index) { return DeleteLines(axis, {index}); }
+
+MkErr Mesh::DeleteLines(Axis axis, std::vector<int> indices) {
   if (axis != kAxisI && axis != kAxisJ) return kMkBadArgumentErr;
-  int size = PieceCount(axis);
-  if (index < 1 || index >= size) return kMkBadArgumentErr;
-  int lines = LineCount(axis);
+  const int size = PieceCount(axis), lines = LineCount(axis);
+  std::vector<char> gone(size_t(size) + 1, 0);
+  for (int index : indices) {
+    if (index < 1 || index >= size || gone[index]) return kMkBadArgumentErr;
+    gone[index] = 1;
+  }
+  if (indices.empty()) return kMkNoErr;
   auto& along = axis == kAxisI ? rows : columns;
   auto& across = axis == kAxisI ? columns : rows;
 
+  // On each line along axis, the pieces meeting at a removed node line merge
+  // into one, the node a knot with its position and both handles.
   for (int c = 0; c < lines; ++c) {
-    Piece& left = along[c][index - 1];
-    Piece& right = along[c][index];
-    VertexId node = PieceEnd(axis, c, index - 1);
-    PieceAnchor knot{vertices[node].at, left.in, right.out, kNoVertex};
-    left.points.push_back(knot);
-    left.points.insert(left.points.end(), right.points.begin(), right.points.end());
-    left.in = right.in;
-    segments[right.segments.front()].alive = false;
-    left.segments.insert(left.segments.end(), right.segments.begin() + 1, right.segments.end());
-    along[c].erase(along[c].begin() + index);
-  }
-  // The line's own cross pieces vanish with their non-node vertices and
-  // segments; Reindex drops every record no longer on the mesh.
-  across.erase(across.begin() + index);
-
-  int oldI = iSize;
-  std::vector<VertexId> old;
-  old.swap(nodes);
-  (axis == kAxisI ? iSize : jSize) -= 1;
-  nodes.assign(size_t(iSize + 1) * size_t(jSize + 1), kNoVertex);
-  for (int j = 0; j <= jSize; ++j) {
-    for (int i = 0; i <= iSize; ++i) {
-      int oi = i, oj = j;
-      if ((axis == kAxisI ? i : j) >= index) (axis == kAxisI ? oi : oj) += 1;
-      nodes[size_t(j) * (iSize + 1) + i] = old[size_t(oj) * (oldI + 1) + oi];
+    std::vector<Piece> merged;
+    merged.reserve(size_t(size) - indices.size());
+    for (int i = 0; i < size; ++i) {
+      Piece& right = along[c][i];
+      if (!gone[i]) {
+        merged.push_back(std::move(right));
+        continue;
+      }
+      Piece& left = merged.back();
+      VertexId node = PieceStart(axis, c, i);
+      PieceAnchor knot{vertices[node].at, left.in, right.out, kNoVertex};
+      left.points.push_back(knot);
+      left.points.insert(left.points.end(), right.points.begin(), right.points.end());
+      left.in = right.in;
+      segments[right.segments.front()].alive = false;
+      left.segments.insert(left.segments.end(), right.segments.begin() + 1, right.segments.end());
     }
+    along[c].swap(merged);
   }
+  // The lines' own cross pieces vanish with their non-node vertices and
+  // segments; Reindex drops every record no longer on the mesh.
+  {
+    std::vector<std::vector<Piece>> kept;
+    kept.reserve(across.size() - indices.size());
+    for (size_t l = 0; l < across.size(); ++l)
+      if (!gone[l]) kept.push_back(std::move(across[l]));
+    across.swap(kept);
+  }
+
+  std::vector<int> from;
+  from.reserve(size_t(size) + 1 - indices.size());
+  for (int o = 0; o <= size; ++o)
+    if (!gone[o]) from.push_back(o);
+  RebuildNodes(axis, from, {});
   Reindex();
   return kMkNoErr;
 }

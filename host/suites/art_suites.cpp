@@ -42,6 +42,7 @@ MkErr ArtCreate(int16_t type, int16_t placement, MkArtHandle reference, MkArtHan
     if (MkErr err = FindReference(placement, reference, &ref)) return err;
     Art* made = nullptr;
     if (MkErr err = Doc().Create(type, placement, ref, &made)) return err;
+    Host::Current()->Arts().Handing(made);  // asked about next, to fill it
     *art = ToHandle(made);
     return MkErr(kMkNoErr);
   });
@@ -56,6 +57,7 @@ MkErr ArtDuplicate(MkArtHandle art, int16_t placement, MkArtHandle reference, Mk
     if (MkErr err = FindReference(placement, reference, &ref)) return err;
     Art* made = nullptr;
     if (MkErr err = Doc().Duplicate(source, placement, ref, &made)) return err;
+    Host::Current()->Arts().Handing(made);
     *copy = ToHandle(made);
     return MkErr(kMkNoErr);
   });
@@ -97,6 +99,7 @@ MkErr ArtGetFirstChild(MkArtHandle art, MkArtHandle* child) {
     *child = nullptr;
     if (!a->children.empty()) {
       a->children.front()->siblingHint = 0;
+      Host::Current()->Arts().Handing(a->children.front());
       *child = ToHandle(a->children.front());
     }
     return MkErr(kMkNoErr);
@@ -116,6 +119,7 @@ MkErr ArtGetNextSibling(MkArtHandle art, MkArtHandle* next) {
     if (at + 1 < siblings.size()) {
       a->siblingHint = at;
       siblings[at + 1]->siblingHint = at + 1;
+      Host::Current()->Arts().Handing(siblings[at + 1]);
       *next = ToHandle(siblings[at + 1]);
     }
     return MkErr(kMkNoErr);

@@ -91,18 +91,14 @@ MkErr MeshInitGrid(MkArtHandle mesh, int32_t a, int32_t b) {
 }
 
 // A line at k + f between node lines k and k + 1 of an axis with size cells.
+// Line calls are gathered and applied together (line_batch.h): their codes
+// come from the mesh's size as the calls before them leave it.
 MkErr InsertLine(MkArtHandle mesh, Axis axis, MkReal at) {
-  return Guard([&] {
+  return GuardKeepingLines([&] {
     Art* art = nullptr;
     if (MkErr err = FindMesh(mesh, &art)) return err;
     if (!Finite(at)) return MkErr(kMkBadArgumentErr);
-    int size = axis == kAxisI ? art->mesh.iSize : art->mesh.jSize;
-    double k = std::floor(double(at));
-    double f = double(at) - k;
-    if (f <= 0 || k < 0 || k >= size) return MkErr(kMkBadArgumentErr);
-    MkErr err = art->mesh.InsertLine(axis, double(at));
-    art->mesh.ReclaimIfIdle();
-    return err;
+    return Host::Current()->Lines().Insert(art, axis, double(at));
   });
 }
 
@@ -110,7 +106,7 @@ MkErr MeshInsertLineI(MkArtHandle mesh, MkReal at) { return InsertLine(mesh, kAx
 MkErr MeshInsertLineJ(MkArtHandle mesh, MkReal at) { return InsertLine(mesh, kAxisJ, at); }
 
 MkErr MeshDeleteLineAt(MkArtHandle mesh, MkReal u, MkReal v) {
-  return Guard([&] {
+  return GuardKeepingLines([&] {
     Art* art = nullptr;
     if (MkErr err = FindMesh(mesh, &art)) return err;
     if (!Finite(u) || !Finite(v)) return MkErr(kMkBadArgumentErr);
@@ -124,11 +120,7 @@ MkErr MeshDeleteLineAt(MkArtHandle mesh, MkReal u, MkReal v) {
     } else {
       return MkErr(kMkBadArgumentErr);
     }
-    int size = axis == kAxisI ? art->mesh.iSize : art->mesh.jSize;
-    if (at <= 0 || at >= size) return MkErr(kMkBadArgumentErr);
-    MkErr err = art->mesh.DeleteLine(axis, int(at));
-    art->mesh.ReclaimIfIdle();
-    return err;
+    return Host::Current()->Lines().Delete(art, axis, double(at));
   });
 }
 

@@ -11,6 +11,7 @@
 #include "adm/adm.h"
 #include "adm/resources.h"
 #include "host.h"
+#include "line_batch.h"
 
 namespace mkh {
 
@@ -75,6 +76,7 @@ MkErr Module::Send(Host& host, const char* caller, const char* selector, void* p
     message.type = n ? n->type.c_str() : nullptr;
   }
   MkErr err = entry_(caller, selector, &message);
+  ApplyPendingLines();  // the host's own code reads the document from here on
   globals_ = message.d.globals;
   return err;
 }

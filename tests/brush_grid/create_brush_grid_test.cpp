@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "brush_grid/brush_grid_fixture.h"
 #include "frame/suites.h"
@@ -108,6 +110,85 @@ TEST_F(CreateBrushGridTest, CellsSurroundTheirNodesInGridOrder) {
       EXPECT_GE(std::max(minY, maxY) + kTol, node.at.y);
     }
   }
+}
+
+// The signed area a closed chain of cubics encloses (the integral of x dy,
+// exact with three Gauss points: x y' is of degree 5 on each cubic).
+double ChainArea(const std::vector<Pt>& c) {
+  const double g = std::sqrt(0.6) / 2, ts[3] = {0.5 - g, 0.5, 0.5 + g}, ws[3] = {5 / 18.0, 8 / 18.0, 5 / 18.0};
+  double area = 0;
+  for (size_t k = 0; k + 3 < c.size(); k += 3) {
+    for (int q = 0; q < 3; ++q) {
+      const double t = ts[q], s = 1 - t;
+      const double x = s * s * s * c[k].x + 3 * s * s * t * c[k + 1].x + 3 * s * t * t * c[k + 2].x + t * t * t * c[k + 3].x;
+      const double dy = 3 * (s * s * (c[k + 1].y - c[k].y) + 2 * s * t * (c[k + 2].y - c[k + 1].y) +
+                             t * t * (c[k + 3].y - c[k + 2].y));
+      area += ws[q] * x * dy;
+    }
+  }
+  return area;
+}
+
+double PathArea(const mkh::Path& path) {
+  std::vector<Pt> c;
+  const size_t n = path.anchors.size();
+  for (size_t k = 0; k < n; ++k) {
+    const mkh::PathAnchor &a = path.anchors[k], &b = path.anchors[(k + 1) % n];
+    if (c.empty()) c.push_back(a.at);
+    c.insert(c.end(), {a.out, b.in, b.at});
+  }
+  return ChainArea(c);
+}
+
+// The border of the mesh: row 0, the last column, the last row backwards,
+// column 0 backwards.
+double BorderArea(const mkh::Mesh& m) {
+  std::vector<Pt> c{m.vertices[m.Node(0, 0)].at};
+  auto add = [&c](std::vector<Pt> piece, bool backwards) {
+    if (backwards) std::reverse(piece.begin(), piece.end());
+    c.insert(c.end(), piece.begin() + 1, piece.end());
+  };
+  for (int i = 0; i < m.iSize; ++i) add(m.PieceControls(mkh::kAxisI, 0, i), false);
+  for (int j = 0; j < m.jSize; ++j) add(m.PieceControls(mkh::kAxisJ, m.iSize, j), false);
+  for (int i = m.iSize - 1; i >= 0; --i) add(m.PieceControls(mkh::kAxisI, m.jSize, i), true);
+  for (int j = m.jSize - 1; j >= 0; --j) add(m.PieceControls(mkh::kAxisJ, 0, j), true);
+  return ChainArea(c);
+}
+
+// The cells tile the mesh: with every piece bent, knots on an inner column
+// and on the border, and a non-node vertex inside, each cell encloses area
+// of the same sign and together they enclose what the mesh's border does.
+TEST_F(CreateBrushGridTest, CellsTileTheMesh) {
+  Art* art = AddColouredMesh(3, 2);
+  mkh::Mesh& m = art->mesh;
+  for (mkh::Axis axis : {mkh::kAxisI, mkh::kAxisJ}) {
+    for (int line = 0; line < m.LineCount(axis); ++line) {
+      for (int piece = 0; piece < m.PieceCount(axis); ++piece) {
+        mkh::Piece& p = m.PieceOf(axis, line, piece);
+        const double w = 1 + line + 2 * piece + 3 * axis;
+        p.out = p.out + Pt{0.8 * std::sin(w), 0.6 * std::cos(w)};
+        p.in = p.in + Pt{-0.6 * std::cos(w), 0.8 * std::sin(2 * w)};
+      }
+    }
+  }
+  AddRowVertex(art, 1, 1);
+  ASSERT_EQ(m.InsertKnots({m.columns[2][0].segments[0], false}, 0, 2), kMkNoErr);
+  ASSERT_EQ(m.InsertKnots({m.rows[0][2].segments[0], false}, 0, 1), kMkNoErr);
+  ASSERT_EQ(m.Validate(), "");
+  const double border = BorderArea(m);
+
+  ASSERT_EQ(mkp::CreateBrushGrid(1), kMkNoErr);
+  ExpectNoLiveHandles();
+  const Art* cells = Part(doc.root.children.at(0), 3);
+  ASSERT_EQ(cells->children.size(), 12u);
+  double sum = 0, sumOfSizes = 0;
+  for (const Art* cell : cells->children) {
+    const double a = PathArea(cell->path);
+    sum += a;
+    sumOfSizes += std::abs(a);
+  }
+  EXPECT_NEAR(sum, border, 1e-4 * std::abs(border));
+  EXPECT_NEAR(sumOfSizes, std::abs(border), 1e-4 * std::abs(border));
 }
 
 // A piece through a non-node vertex stays one path, the vertex an inner anchor.

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <utility>
 
+#include "art_content.h"
 #include "model/fixtures.h"
 #include "support/testing.h"
 
@@ -225,6 +227,136 @@ TEST(MeshLines, InsertLineKeepsTheSurfaceWhenTheSidesHaveKnots) {
     }
     EXPECT_LT(worst, c.tolerance);
   }
+}
+
+// --- several lines in one pass -------------------------------------------------
+
+// A bent 4 x 3 grid with coloured nodes, two of them selected, and points on
+// the pieces the cuts below meet: on row 0 piece 1 a knot, a selected vertex
+// and a knot (at 1/4, 1/2, 3/4); on row 2 piece 3 two knots (1/3, 2/3); on
+// column 1 piece 0 a vertex (1/2); on column 3 piece 2 a knot (1/2); on
+// column 4 piece 1 two knots, moved off the curve, so that a cross line
+// beside them is a chain.
+Mesh Rich() {
+  Mesh m = mktest::BentGrid(4, 3);
+  mktest::PaintNodes(&m);
+  auto knots = [&m](Axis axis, int line, int piece, int n) {
+    SegRef s{m.PieceOf(axis, line, piece).segments[0], false};
+    EXPECT_EQ(m.InsertKnots(s, 0, n), kMkNoErr);
+    return s;
+  };
+  auto vertex = [&m](SegRef s, int knot) {
+    EXPECT_EQ(m.KnotToVertex(s, knot), kMkNoErr);
+    return m.SegEnd(s);
+  };
+  const VertexId onRow = vertex(knots(kAxisI, 0, 1, 3), 1);
+  m.vertices[onRow].color = GrayColor(0.25f);
+  m.Select(onRow, true);
+  knots(kAxisI, 2, 3, 2);
+  vertex(knots(kAxisJ, 1, 0, 1), 0);
+  knots(kAxisJ, 3, 2, 1);
+  knots(kAxisJ, 4, 1, 2);
+  for (PieceAnchor& a : m.columns[4][1].points) a.at = a.at + Pt{1.5, -0.5};
+  m.Select(m.Node(1, 1), true);
+  m.Select(m.Node(4, 3), true);
+  EXPECT_EQ(m.Validate(), "");
+  return m;
+}
+
+// What the batch did to the mesh is what the calls one at a time did: every
+// record the mesh had before is alive or gone alike and, alive or gone, at
+// the same place with the same position, colour and selection; the meshes
+// are the same once both are reclaimed (the new records numbered in walk
+// order).
+void ExpectSameResult(Mesh one, Mesh batch, const Mesh& before) {
+  ASSERT_EQ(one.Validate(), "");
+  ASSERT_EQ(batch.Validate(), "");
+  for (VertexId v = 1; v < before.vertices.size(); ++v) {
+    const Vertex &a = one.vertices[v], &b = batch.vertices[v];
+    EXPECT_TRUE(a.alive == b.alive && a.isNode == b.isNode && a.selected == b.selected && a.at == b.at &&
+                std::memcmp(a.color.c, b.color.c, sizeof a.color.c) == 0)
+        << "vertex " << v;
+    if (a.isNode) EXPECT_TRUE(a.i == b.i && a.j == b.j) << "node " << v;
+    else EXPECT_TRUE(a.axis == b.axis && a.line == b.line && a.piece == b.piece && a.anchor == b.anchor) << "vertex " << v;
+  }
+  for (SegmentId s = 1; s < before.segments.size(); ++s) {
+    const Segment &a = one.segments[s], &b = batch.segments[s];
+    EXPECT_TRUE(a.alive == b.alive && a.axis == b.axis && a.line == b.line && a.piece == b.piece && a.part == b.part)
+        << "segment " << s;
+  }
+  EXPECT_EQ(one.selectedCount, batch.selectedCount);
+  one.Reclaim();
+  batch.Reclaim();
+  EXPECT_TRUE(SameMesh(one, batch));
+  EXPECT_EQ(one.segments.size(), batch.segments.size());
+}
+
+// Cuts as the calls one at a time give them (their `at`), each with the cell
+// of the mesh before all of them: from the last cell down the two are the
+// same number, from the first up the later ones are shifted by the lines
+// before them.
+TEST(MeshLines, InsertLinesInOnePassIsInsertLineOneAtATime) {
+  struct Case {
+    const char* name;
+    Axis axis;
+    std::vector<Mesh::LineCut> cuts;
+  };
+  const Case cases[] = {
+      {"down I, between knots, through the vertex", kAxisI, {{3, 3.5}, {1, 1.5}, {0, 0.25}}},
+      {"up I, through a knot of each piece", kAxisI, {{0, 0.75}, {1, 2.75}, {3, double(5 + 1 / 3.0f)}}},
+      {"down J, through a knot and the vertex", kAxisJ, {{2, 2.5}, {0, 0.5}}},
+      {"J, one line beside bent knots", kAxisJ, {{1, 1.3}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Mesh before = Rich();
+    Mesh one = before, batch = before;
+    for (const Mesh::LineCut& cut : c.cuts) ASSERT_EQ(one.InsertLine(c.axis, cut.at), kMkNoErr);
+    ASSERT_EQ(batch.InsertLines(c.axis, c.cuts), kMkNoErr);
+    EXPECT_EQ(batch.PieceCount(c.axis), before.PieceCount(c.axis) + int(c.cuts.size()));
+    ExpectSameResult(one, batch, before);
+  }
+}
+
+// Removed from the highest line down, one at a time, against all at once in
+// any order: with the selected node (1, 1) on line i = 1, the vertex on
+// column 1 going with it, and the row's vertex and knots moving into
+// merged pieces.
+TEST(MeshLines, DeleteLinesInOnePassIsDeleteLineOneAtATime) {
+  struct Case {
+    Axis axis;
+    std::vector<int> lines;
+  };
+  for (const Case& c : {Case{kAxisI, {3, 1}}, Case{kAxisI, {1, 3, 2}}, Case{kAxisJ, {2, 1}}, Case{kAxisJ, {1}}}) {
+    SCOPED_TRACE(std::string(c.axis == kAxisI ? "I" : "J") + " lines " + std::to_string(c.lines.size()));
+    const Mesh before = Rich();
+    Mesh one = before, batch = before;
+    std::vector<int> down = c.lines;
+    std::sort(down.rbegin(), down.rend());
+    for (int line : down) ASSERT_EQ(one.DeleteLine(c.axis, line), kMkNoErr);
+    ASSERT_EQ(batch.DeleteLines(c.axis, c.lines), kMkNoErr);
+    EXPECT_EQ(batch.PieceCount(c.axis), before.PieceCount(c.axis) - int(c.lines.size()));
+    ExpectSameResult(one, batch, before);
+  }
+}
+
+// A batch with one bad line is refused whole and changes nothing.
+TEST(MeshLines, ABatchWithABadLineChangesNothing) {
+  const Mesh before = Rich();
+  Mesh m = before;
+  const std::vector<Mesh::LineCut> badCuts[] = {
+      {{2, 2.5}, {1, 1.5}, {2, 2.25}},  // two in one cell
+      {{1, 1.5}, {4, 4.5}},             // past the last cell
+      {{0, 0.5}, {2, 2.0}},             // on a node line
+      {{-1, 0.5}},
+  };
+  for (const auto& cuts : badCuts) EXPECT_EQ(m.InsertLines(kAxisI, cuts), kMkBadArgumentErr) << cuts.size();
+  for (const std::vector<int>& lines : {std::vector<int>{2, 0}, {1, 4}, {2, 1, 2}, {3, -1}})
+    EXPECT_EQ(m.DeleteLines(kAxisI, lines), kMkBadArgumentErr) << lines.size();
+  EXPECT_EQ(m.Validate(), "");
+  EXPECT_TRUE(SameMesh(m, before));
+  EXPECT_EQ(m.vertices.size(), before.vertices.size());
+  EXPECT_EQ(m.segments.size(), before.segments.size());
 }
 
 }  // namespace

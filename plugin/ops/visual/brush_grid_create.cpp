@@ -155,12 +155,72 @@ MkColor NodeColour(MkArtHandle mesh, int32_t i, int32_t j) {
   return colour;
 }
 
+// The copy's pieces read once, in the order of its segment walk: rows[n][w]
+// (row n of the copy from node w to w + 1), then columns[w][n], each as its
+// controls from the smaller index. Once every vertex of the copy is a knot
+// each piece is one segment; false when the walk does not give one segment
+// per piece.
+struct CopyPieces {
+  int32_t iCells = 0, jCells = 0;
+  std::vector<std::vector<MkRealPoint>> rows, columns;  // rows[n * iCells + w], columns[w * jCells + n]
+  const std::vector<MkRealPoint>& Row(int32_t w, int32_t n) const { return rows[size_t(n) * iCells + w]; }
+  const std::vector<MkRealPoint>& Column(int32_t w, int32_t n) const { return columns[size_t(w) * jCells + n]; }
+};
+
+bool ReadCopyPieces(MkArtHandle copy, CopyPieces* pieces) {
+  int32_t iCells = 0, jCells = 0;
+  if (MeshGetSize(copy, &iCells, &jCells) != kMkNoErr) return false;
+  pieces->iCells = iCells;
+  pieces->jCells = jCells;
+  pieces->rows.resize(size_t(iCells) * (jCells + 1));
+  pieces->columns.resize(size_t(iCells + 1) * jCells);
+  size_t k = 0;
+  bool whole = true;
+  const MkErr walk = ForEachSegment(copy, [&](MkMeshSegment segment) {
+    std::vector<MkRealPoint>* controls = k < pieces->rows.size() ? &pieces->rows[k]
+                                         : k - pieces->rows.size() < pieces->columns.size()
+                                             ? &pieces->columns[k - pieces->rows.size()]
+                                             : nullptr;
+    ++k;
+    if (!controls || GetSegmentControls(segment, controls) != kMkNoErr || controls->empty()) whole = false;
+  });
+  return walk == kMkNoErr && whole && k == pieces->rows.size() + pieces->columns.size();
+}
+
+// Appends a piece's controls but the last, read forwards or backwards.
+void AppendPiece(const std::vector<MkRealPoint>& controls, bool backwards, std::vector<MkRealPoint>* outline) {
+  if (backwards)
+    outline->insert(outline->end(), controls.rbegin(), controls.rend() - 1);
+  else
+    outline->insert(outline->end(), controls.begin(), controls.end() - 1);
+}
+
+// CellAnchors from the pieces read: the same sides, each the whole piece.
+std::vector<MkPathAnchor> CellAnchors(const CopyPieces& copy, int32_t w, int32_t n, std::vector<MkRealPoint>* q) {
+  q->clear();
+  AppendPiece(copy.Row(w, n), false, q);
+  AppendPiece(copy.Column(w + 1, n), false, q);
+  AppendPiece(copy.Row(w, n + 1), true, q);
+  AppendPiece(copy.Column(w, n), true, q);
+  const size_t m = q->size() / 3;
+  std::vector<MkPathAnchor> anchors(m);
+  for (size_t j = 0; j < m; ++j)
+    anchors[j] = MkPathAnchor{(*q)[3 * j], j == 0 ? q->back() : (*q)[3 * j - 1], (*q)[3 * j + 1], 1};
+  return anchors;
+}
+
 MkErr AddCellPaths(MkArtHandle mesh, MkArtHandle copy, MkArtHandle group, int32_t iSize, int32_t jSize) {
+  // Read along the walk, the copy's pieces are in memory order; read cell by
+  // cell, each needs four nodes and four segments of its own.
+  CopyPieces pieces;
+  const bool read = ReadCopyPieces(copy, &pieces) && pieces.iCells == iSize + 1 && pieces.jCells == jSize + 1;
+  std::vector<MkRealPoint> outline;
   for (int32_t n = 0; n <= jSize; ++n) {
     for (int32_t w = 0; w <= iSize; ++w) {
       const MkColor colour = NodeColour(mesh, w, n);
       MkArtHandle path = nullptr;
-      if (MkErr err = CreatePathAtBottom(group, CellAnchors(copy, w, n), true, &path)) return err;
+      const std::vector<MkPathAnchor> anchors = read ? CellAnchors(pieces, w, n, &outline) : CellAnchors(copy, w, n);
+      if (MkErr err = CreatePathAtBottom(group, anchors, true, &path)) return err;
       if (MkErr err = SetCellStyle(path, colour)) return err;
     }
   }
