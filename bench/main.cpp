@@ -11,6 +11,9 @@
 // column.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -117,13 +120,29 @@ class TableReporter : public benchmark::BenchmarkReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Every size is timed in the same state: with the memory it needs already
+  // at hand. The small sizes run many iterations, each reusing what the one
+  // before freed; a large size is often timed in a single iteration, which
+  // would otherwise also time the kernel handing out hundreds of megabytes
+  // of fresh pages (most of a 1024 x 1024 mesh-to-paths). So each benchmark
+  // first runs untimed (at least one iteration), and the allocator keeps
+  // what is freed, large blocks included, as a long-running workbench does.
+  // The peak-memory counters give that memory back before they measure.
+#ifdef __GLIBC__
+  mallopt(M_MMAP_MAX, 0);
+  mallopt(M_TRIM_THRESHOLD, INT_MAX);
+#endif
   // A short minimum time per benchmark keeps the whole run within minutes;
   // the large sizes run few iterations, each long enough to time well.
   std::vector<char*> args(argv, argv + argc);
-  bool minTime = false;
-  for (int k = 1; k < argc; ++k) minTime = minTime || std::string(argv[k]).rfind("--benchmark_min_time", 0) == 0;
-  static char kMinTime[] = "--benchmark_min_time=0.2";
+  bool minTime = false, warmUp = false;
+  for (int k = 1; k < argc; ++k) {
+    minTime = minTime || std::string(argv[k]).rfind("--benchmark_min_time", 0) == 0;
+    warmUp = warmUp || std::string(argv[k]).rfind("--benchmark_min_warmup_time", 0) == 0;
+  }
+  static char kMinTime[] = "--benchmark_min_time=0.2", kWarmUp[] = "--benchmark_min_warmup_time=0.05";
   if (!minTime) args.push_back(kMinTime);
+  if (!warmUp) args.push_back(kWarmUp);
   int count = int(args.size());
   benchmark::Initialize(&count, args.data());
   if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;

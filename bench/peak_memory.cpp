@@ -1,5 +1,7 @@
 #include "peak_memory.h"
 
+#include <malloc.h>
+
 #include <fstream>
 #include <string>
 
@@ -18,6 +20,11 @@ size_t StatusBytes(const std::string& field) {
 }  // namespace
 
 size_t PeakResidentGrowth(const std::function<void()>& step) {
+#ifdef __GLIBC__
+  // The driver has the allocator keep what is freed: give it back first, so
+  // that the step's pages are its own and not ones left from before.
+  malloc_trim(0);
+#endif
   // 5 sets the high-water mark back to the present resident size.
   std::ofstream clear("/proc/self/clear_refs");
   clear << "5" << std::flush;
