@@ -330,6 +330,11 @@ class Reader {
   void ReadPoint(od::value v, Mesh* m, PieceAnchor* anchor);
   void ReadVertex(od::value v, Mesh* m, const PieceAnchor& anchor, VertexId* id);
   void ReadPathAnchor(od::value v, PathAnchor* anchor);
+  // The "at", "in" and "out" points of an anchor, each once; bits are the
+  // three keys' bits in `seen`, in that order.
+  bool ReadAnchorPoint(string_view key, od::value v, const unsigned (&bits)[3], unsigned* seen, Pt* at, Pt* in,
+                       Pt* out);
+  void RequireAnchorPoints(unsigned seen, const unsigned (&bits)[3]);
   void ReadStyle(od::value v, Style* style);
   void ReadPixels(od::value v, Raster* r);
 
@@ -990,13 +995,10 @@ void Reader::ReadPoint(od::value v, Mesh* m, PieceAnchor* anchor) {
   od::object o = Object(v);
   unsigned seen = 0;
   bool vertex = false;
+  const unsigned bits[3] = {kPointAtKey, kInKey, kOutKey};
   Fields(o, [&](string_view key, od::value x) {
-    if (key == "at" || key == "in" || key == "out") {
-      const char* name = key == "at" ? "at" : key == "in" ? "in" : "out";
-      Once(&seen, key == "at" ? kPointAtKey : key == "in" ? kInKey : kOutKey, name);
-      At at(place_, name);
-      (key == "at" ? anchor->at : key == "in" ? anchor->in : anchor->out) = Point(x);
-    } else if (key == "vertex") {
+    if (ReadAnchorPoint(key, x, bits, &seen, &anchor->at, &anchor->in, &anchor->out)) return;
+    if (key == "vertex") {
       Once(&seen, kVertexKey, "vertex");
       At at(place_, "vertex");
       Charge(kNonNodeVertexCost);
@@ -1006,11 +1008,7 @@ void Reader::ReadPoint(od::value v, Mesh* m, PieceAnchor* anchor) {
       Keep(key, x, &anchor->extra.Edit().members);
     }
   });
-  for (auto [bit, name] : {std::pair{kPointAtKey, "at"}, std::pair{kInKey, "in"}, std::pair{kOutKey, "out"}})
-    if (!(seen & bit)) {
-      At at(place_, name);
-      Fail("missing");
-    }
+  RequireAnchorPoints(seen, bits);
   // A non-node vertex's position lives in its record.
   if (vertex) m->vertices[anchor->vertex].at = anchor->at;
 }
@@ -1039,16 +1037,36 @@ void Reader::ReadVertex(od::value v, Mesh* m, const PieceAnchor& anchor, VertexI
 
 enum AnchorKey : unsigned { kAnchorAt = 1, kAnchorIn = 2, kAnchorOut = 4, kCorner = 8, kAnchorSelected = 16 };
 
+bool Reader::ReadAnchorPoint(string_view key, od::value v, const unsigned (&bits)[3], unsigned* seen, Pt* at, Pt* in,
+                             Pt* out) {
+  const char* const names[3] = {"at", "in", "out"};
+  Pt* const points[3] = {at, in, out};
+  for (int k = 0; k < 3; ++k)
+    if (key == names[k]) {
+      Once(seen, bits[k], names[k]);
+      At here(place_, names[k]);
+      *points[k] = Point(v);
+      return true;
+    }
+  return false;
+}
+
+void Reader::RequireAnchorPoints(unsigned seen, const unsigned (&bits)[3]) {
+  const char* const names[3] = {"at", "in", "out"};
+  for (int k = 0; k < 3; ++k)
+    if (!(seen & bits[k])) {
+      At here(place_, names[k]);
+      Fail("missing");
+    }
+}
+
 void Reader::ReadPathAnchor(od::value v, PathAnchor* anchor) {
   od::object o = Object(v);
   unsigned seen = 0;
+  const unsigned bits[3] = {kAnchorAt, kAnchorIn, kAnchorOut};
   Fields(o, [&](string_view key, od::value x) {
-    if (key == "at" || key == "in" || key == "out") {
-      const char* name = key == "at" ? "at" : key == "in" ? "in" : "out";
-      Once(&seen, key == "at" ? kAnchorAt : key == "in" ? kAnchorIn : kAnchorOut, name);
-      At at(place_, name);
-      (key == "at" ? anchor->at : key == "in" ? anchor->in : anchor->out) = Point(x);
-    } else if (key == "corner" || key == "selected") {
+    if (ReadAnchorPoint(key, x, bits, &seen, &anchor->at, &anchor->in, &anchor->out)) return;
+    if (key == "corner" || key == "selected") {
       const bool corner = key == "corner";
       Once(&seen, corner ? kCorner : kAnchorSelected, corner ? "corner" : "selected");
       At at(place_, corner ? "corner" : "selected");
@@ -1057,11 +1075,7 @@ void Reader::ReadPathAnchor(od::value v, PathAnchor* anchor) {
       Keep(key, x, &anchor->extra.Edit().members);
     }
   });
-  for (auto [bit, name] : {std::pair{kAnchorAt, "at"}, std::pair{kAnchorIn, "in"}, std::pair{kAnchorOut, "out"}})
-    if (!(seen & bit)) {
-      At at(place_, name);
-      Fail("missing");
-    }
+  RequireAnchorPoints(seen, bits);
 }
 
 enum StyleKey : unsigned { kFill = 1, kStroke = 2, kStrokeWidth = 4, kCap = 8 };

@@ -251,7 +251,7 @@ std::vector<SubPatch> MeshSubPatches(const Mesh& mesh) {
   // run from the top cell row (j = jSize - 1) down and, inside a cell, from
   // its north side down, each row from i = 0: our picture, our PDF and any
   // program drawing our SVG then show the same patch there.
-  std::vector<SubPatch> out, cellPatches;
+  std::vector<SubPatch> out;
   out.reserve(size_t(mesh.iSize) * mesh.jSize);
   for (int j = mesh.jSize - 1; j >= 0; --j)
     for (int i = 0; i < mesh.iSize; ++i) {
@@ -260,14 +260,7 @@ std::vector<SubPatch> MeshSubPatches(const Mesh& mesh) {
         out.push_back(plain);
         continue;
       }
-      CoonsCell cell(mesh, i, j);
-      const std::vector<double> us = cell.CutsU();
-      cellPatches.clear();
-      CellSubPatches(cell, us, cell.CutsV(), [&](const SubPatch& s) { cellPatches.push_back(s); });
-      // CellSubPatches goes up in v, row by row of us.size() - 1 patches.
-      const size_t perRow = us.size() - 1;
-      for (size_t row = cellPatches.size() / perRow; row-- > 0;)
-        out.insert(out.end(), cellPatches.begin() + row * perRow, cellPatches.begin() + (row + 1) * perRow);
+      AppendCellTopDown(CoonsCell(mesh, i, j), &out);
     }
   return out;
 }

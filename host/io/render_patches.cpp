@@ -224,4 +224,15 @@ void CellSubPatches(const CoonsCell& cell, const std::vector<double>& us, const 
   }
 }
 
+void AppendCellTopDown(const CoonsCell& cell, std::vector<SubPatch>* out) {
+  const std::vector<double> us = cell.CutsU();
+  const size_t first = out->size(), perRow = us.size() - 1;
+  CellSubPatches(cell, us, cell.CutsV(), [&](const SubPatch& s) { out->push_back(s); });
+  // CellSubPatches goes up in v: turn the order of the rows around, each
+  // row keeping its own order.
+  std::reverse(out->begin() + first, out->end());
+  for (size_t row = first; row < out->size(); row += perRow)
+    std::reverse(out->begin() + row, out->begin() + row + perRow);
+}
+
 }  // namespace mkh

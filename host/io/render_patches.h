@@ -109,6 +109,12 @@ struct SubPatch {
 void CellSubPatches(const CoonsCell& cell, const std::vector<double>& us, const std::vector<double>& vs,
                     const std::function<void(const SubPatch&)>& emit);
 
+// Appends the sub-patches of a cell over its own cuts in drawing order: the
+// row at its north side first, down to its south side, each row from its
+// west side (the order of the exported mesh gradient, so that where patches
+// overlap the same one shows everywhere).
+void AppendCellTopDown(const CoonsCell& cell, std::vector<SubPatch>* out);
+
 // The border of a mesh as one closed chain of cubics: the bottom row from
 // node (0, 0), the right column up, the top row back and the left column
 // down. This is the one rule for what of a mesh shows, wherever it is drawn:

@@ -160,7 +160,7 @@ std::vector<SubPatch> ResampledPatches(const Mesh& mesh, const CoarseGrid& grid)
   // In the order MeshSubPatches draws them (the top cell row first, a cut
   // cell from its north side down), so that where patches overlap the same
   // one shows as in the exact picture.
-  std::vector<SubPatch> out, cellPatches;
+  std::vector<SubPatch> out;
   out.reserve(ni * nj);
   for (size_t b = nj; b-- > 0;)
     for (size_t a = 0; a < ni; ++a) {
@@ -175,14 +175,10 @@ std::vector<SubPatch> ResampledPatches(const Mesh& mesh, const CoarseGrid& grid)
       }
       // Knots or vertices on a side: the coarse cell's Coons surface cut
       // into exact pieces, as a mesh cell is.
-      CoonsCell cell(RunSide(mesh, kAxisI, js[b], is[a], is[a + 1]), RunSide(mesh, kAxisI, js[b + 1], is[a], is[a + 1]),
-                     RunSide(mesh, kAxisJ, is[a], js[b], js[b + 1]), RunSide(mesh, kAxisJ, is[a + 1], js[b], js[b + 1]));
-      const std::vector<double> us = cell.CutsU();
-      cellPatches.clear();
-      CellSubPatches(cell, us, cell.CutsV(), [&](const SubPatch& s) { cellPatches.push_back(s); });
-      const size_t perRow = us.size() - 1;
-      for (size_t row = cellPatches.size() / perRow; row-- > 0;)
-        out.insert(out.end(), cellPatches.begin() + row * perRow, cellPatches.begin() + (row + 1) * perRow);
+      AppendCellTopDown(
+          CoonsCell(RunSide(mesh, kAxisI, js[b], is[a], is[a + 1]), RunSide(mesh, kAxisI, js[b + 1], is[a], is[a + 1]),
+                    RunSide(mesh, kAxisJ, is[a], js[b], js[b + 1]), RunSide(mesh, kAxisJ, is[a + 1], js[b], js[b + 1])),
+          &out);
     }
   return out;
 }
