@@ -8,11 +8,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "document.h"
 #include "io/render.h"
+#include "io/svg_import.h"
 
 namespace mkrender {
 
@@ -268,6 +270,26 @@ inline cairo_surface_t* ReadPicture(const std::string& path) {
   }
   OverWhite(s);
   return s;
+}
+
+// An SVG text imported into a document of its own, with what the importer
+// said.
+struct Imported {
+  bool ok = false;
+  std::string error;
+  std::vector<std::string> warnings;
+  std::unique_ptr<mkh::Document> doc = std::make_unique<mkh::Document>();
+  std::string Warnings() const {
+    std::string all;
+    for (const std::string& w : warnings) all += w + "\n";
+    return all;
+  }
+};
+
+inline Imported Import(const std::string& svg) {
+  Imported r;
+  r.ok = mkh::ImportSvgText(svg, r.doc.get(), &r.warnings, &r.error);
+  return r;
 }
 
 }  // namespace mkrender

@@ -19,24 +19,6 @@ using namespace mkrender;
 using mkh::Art;
 using mkh::Pt;
 
-struct Imported {
-  bool ok = false;
-  std::string error;
-  std::vector<std::string> warnings;
-  std::unique_ptr<mkh::Document> doc = std::make_unique<mkh::Document>();
-  std::string Warnings() const {
-    std::string all;
-    for (const std::string& w : warnings) all += w + "\n";
-    return all;
-  }
-};
-
-Imported Import(const std::string& svg) {
-  Imported r;
-  r.ok = mkh::ImportSvgText(svg, r.doc.get(), &r.warnings, &r.error);
-  return r;
-}
-
 // The art tree in one line: type, ":clip" on a clip group, the name in
 // quotes, the children in brackets.
 std::string Shape(const Art& art) {

@@ -32,24 +32,6 @@ std::string Export(const mkh::Document& doc, mkh::View* view = nullptr, int* w =
   return mkh::DocumentToSvg(doc, v, width, height);
 }
 
-struct Imported {
-  bool ok = false;
-  std::string error;
-  std::vector<std::string> warnings;
-  std::unique_ptr<mkh::Document> doc = std::make_unique<mkh::Document>();
-  std::string Warnings() const {
-    std::string all;
-    for (const std::string& w : warnings) all += w + "\n";
-    return all;
-  }
-};
-
-Imported Import(const std::string& svg) {
-  Imported r;
-  r.ok = mkh::ImportSvgText(svg, r.doc.get(), &r.warnings, &r.error);
-  return r;
-}
-
 std::vector<mkh::Art*> Meshes(mkh::Document& doc) {
   std::vector<mkh::Art*> out;
   for (mkh::Art* a : doc.All())
