@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "art_content.h"
 #include "document.h"
 
 namespace {
@@ -145,12 +146,41 @@ TEST_F(Tree, DisposedArtLetsItsContentGo) {
   ASSERT_EQ(mesh->mesh->InitGrid(8, 8), kMkNoErr);
   c1->path.anchors.resize(40);
   ASSERT_EQ(doc.Dispose(g), kMkNoErr);
-  EXPECT_TRUE(mesh->mesh->vertices.empty());
-  EXPECT_TRUE(mesh->mesh->rows.empty());
-  EXPECT_EQ(mesh->mesh->vertices.capacity(), 0u);
+  EXPECT_FALSE(mesh->mesh.Made());
   EXPECT_TRUE(c1->path.anchors.empty());
   EXPECT_EQ(c1->path.anchors.capacity(), 0u);
   EXPECT_EQ(c1->name, "c1");
+}
+
+// A handle may still hold ids of a disposed mesh: the mesh object stays,
+// empty, until the handle lets go.
+TEST_F(Tree, APinnedMeshKeepsItsPinsWhenDisposed) {
+  Art* mesh = doc.Append(nullptr, mkh::kMesh);
+  ASSERT_EQ(mesh->mesh->InitGrid(4, 4), kMkNoErr);
+  mesh->mesh->Pin();
+  ASSERT_EQ(doc.Dispose(mesh), kMkNoErr);
+  ASSERT_TRUE(mesh->mesh.Made());
+  EXPECT_EQ(mesh->mesh->Pins(), 1u);
+  EXPECT_EQ(mesh->mesh->vertices.capacity(), 0u);
+  mesh->mesh->Unpin();
+}
+
+// Only meshes and rasters carry a mesh or a raster: making, copying and
+// comparing other art never makes one.
+TEST_F(Tree, ArtWithoutAMeshOrRasterMakesNone) {
+  Art* mesh = doc.Append(g, mkh::kMesh);
+  ASSERT_EQ(mesh->mesh->InitGrid(2, 2), kMkNoErr);
+  Art *path = nullptr, *copy = nullptr;
+  ASSERT_EQ(doc.Create(mkh::kPath, kMkPlaceAboveAll, nullptr, &path), kMkNoErr);
+  ASSERT_EQ(doc.Duplicate(g, kMkPlaceAboveAll, nullptr, &copy), kMkNoErr);
+  const Art content = mkh::ContentCopy(*c1);
+  EXPECT_TRUE(mkh::SameContent(content, *c1));
+  mkh::CopyContent(*a, c2);
+  for (const Art* art : doc.All()) {
+    EXPECT_EQ(art->mesh.Made(), art->type == mkh::kMesh) << art->name;
+    EXPECT_FALSE(art->raster.Made()) << art->name;
+  }
+  EXPECT_FALSE(content.mesh.Made());
 }
 
 TEST_F(Tree, DisposingAChildLeavesItsSiblings) {
