@@ -44,8 +44,8 @@ struct Scene {
   // the path disposed last time are let go (the document keeps its art).
   void Reset() {
     if (path) std::vector<mkh::PathAnchor>().swap(path->path.anchors);
-    mesh->mesh.InitGrid(cells, 1);
-    for (int i = 0; i <= cells; ++i) mesh->mesh.Select(mesh->mesh.Node(i, 0), true);
+    mesh->mesh->InitGrid(cells, 1);
+    for (int i = 0; i <= cells; ++i) mesh->mesh->Select(mesh->mesh->Node(i, 0), true);
     env.doc().Create(mkh::kPath, kMkPlaceAboveAll, nullptr, &path);
     path->path.anchors = wave;
   }

@@ -40,7 +40,7 @@ class BenchEnv {
   // A new mesh above all others: a grid of a x b cells, nodes 10 apart.
   mkh::Art* AddMesh(int a, int b) {
     mkh::Art* art = Add(mkh::kMesh);
-    art->mesh.InitGrid(a, b);
+    art->mesh->InitGrid(a, b);
     return art;
   }
   // The k-th art made with Add or AddMesh, oldest first.

@@ -34,12 +34,12 @@ void CoveringMatrix(int n, double m[6]) {
 
 // The mesh and the image put in `env`, both selected.
 void AddScene(mkb::BenchEnv& env, int n) {
-  env.AddMesh(n, n)->mesh.SelectAll(true);
+  env.AddMesh(n, n)->mesh->SelectAll(true);
   mkh::Art* image = env.Add(mkh::kRaster);
-  image->raster.width = image->raster.height = kSide;
-  image->raster.space = mkh::kSpaceRgb;
-  image->raster.pixels = Pattern();
-  CoveringMatrix(n, image->raster.matrix);
+  image->raster->width = image->raster->height = kSide;
+  image->raster->space = mkh::kSpaceRgb;
+  image->raster->pixels = Pattern();
+  CoveringMatrix(n, image->raster->matrix);
   env.doc().SetSelected(*image, true);
 }
 

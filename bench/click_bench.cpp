@@ -55,7 +55,7 @@ std::string DocumentFile(int n, std::string* error) {
   mkh::Document doc;
   mkh::Art* art = nullptr;
   doc.Create(mkh::kMesh, kMkPlaceAboveAll, nullptr, &art);
-  art->mesh.InitGrid(n, n);
+  art->mesh->InitGrid(n, n);
   doc.SetSelected(*art, true);
   if (!mkh::SaveDocument(doc, path.string(), error)) return "";
   return path.string();

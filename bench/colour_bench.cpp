@@ -30,7 +30,7 @@ mkb::BenchEnv& Env(int cells, int count = 1) {
   return mkb::BenchEnv::For(key, [&](mkb::BenchEnv& env) {
     for (int k = 0; k < count; ++k) {
       mkh::Art* art = env.AddMesh(cells, cells);
-      for (size_t v = 1; v < art->mesh.vertices.size(); ++v) art->mesh.vertices[v].color = Colour(v);
+      for (size_t v = 1; v < art->mesh->vertices.size(); ++v) art->mesh->vertices[v].color = Colour(v);
       env.doc().SetSelected(*art, true);
     }
   });

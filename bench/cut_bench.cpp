@@ -23,7 +23,7 @@ MkColor Colour(size_t k) {
 mkb::BenchEnv& Env(int cells) {
   return mkb::BenchEnv::For("cut/" + std::to_string(cells), [&](mkb::BenchEnv& env) {
     mkh::Art* source = env.AddMesh(cells, cells);
-    for (size_t v = 1; v < source->mesh.vertices.size(); ++v) source->mesh.vertices[v].color = Colour(v);
+    for (size_t v = 1; v < source->mesh->vertices.size(); ++v) source->mesh->vertices[v].color = Colour(v);
   });
 }
 
@@ -39,7 +39,7 @@ void Reset(mkb::BenchEnv& env, int n) {
     art->mesh = mkh::Mesh();
   }
   doc.SetSelected(*source, false);
-  source->mesh.Select(source->mesh.Node(n / 2, 0), true);
+  source->mesh->Select(source->mesh->Node(n / 2, 0), true);
 }
 
 void BM_CutMesh_Ours(benchmark::State& state) {

@@ -31,8 +31,8 @@ struct Grid {
     mkh::Document doc;
     mkh::Art* mesh = nullptr;
     doc.Create(mkh::kMesh, kMkPlaceAboveAll, nullptr, &mesh);
-    mesh->mesh.InitGrid(n, n);
-    mesh->mesh.Select(mesh->mesh.Node(1, 1), true);
+    mesh->mesh->InitGrid(n, n);
+    mesh->mesh->Select(mesh->mesh->Node(1, 1), true);
     std::string error;
     if (!mkh::SaveDocument(doc, path, &error)) std::fprintf(stderr, "%s\n", error.c_str());
     bytes = std::filesystem::file_size(path);

@@ -140,7 +140,7 @@ void SetItems(benchmark::State& state) {
 void BM_HandlesThird_Ours(benchmark::State& state) {
   // One wholly selected n x n-cell mesh, for the length of the benchmark.
   mkb::BenchEnv env;
-  env.AddMesh(int(state.range(0)), int(state.range(0)))->mesh.SelectAll(true);
+  env.AddMesh(int(state.range(0)), int(state.range(0)))->mesh->SelectAll(true);
   if (!env.bound()) return state.SkipWithError("the plug-in's suites could not be bound");
   for (auto _ : state) benchmark::DoNotOptimize(mkp::ApplyHandlePreset(mkp::kHandlesThird, 0, 0, 0));
   SetItems(state);
@@ -158,7 +158,7 @@ void BM_HandlesThird_Direct(benchmark::State& state) {
 void BM_HandlesZero_Ours(benchmark::State& state) {
   // One wholly selected n x n-cell mesh, for the length of the benchmark.
   mkb::BenchEnv env;
-  env.AddMesh(int(state.range(0)), int(state.range(0)))->mesh.SelectAll(true);
+  env.AddMesh(int(state.range(0)), int(state.range(0)))->mesh->SelectAll(true);
   if (!env.bound()) return state.SkipWithError("the plug-in's suites could not be bound");
   for (auto _ : state) benchmark::DoNotOptimize(mkp::ApplyHandlePreset(mkp::kHandlesZero, 0, 0, 0));
   SetItems(state);
@@ -176,7 +176,7 @@ void BM_HandlesZero_Direct(benchmark::State& state) {
 void BM_RightAngles_Ours(benchmark::State& state) {
   // One wholly selected n x n-cell mesh, for the length of the benchmark.
   mkb::BenchEnv env;
-  env.AddMesh(int(state.range(0)), int(state.range(0)))->mesh.SelectAll(true);
+  env.AddMesh(int(state.range(0)), int(state.range(0)))->mesh->SelectAll(true);
   if (!env.bound()) return state.SkipWithError("the plug-in's suites could not be bound");
   for (auto _ : state) benchmark::DoNotOptimize(mkp::MakeHandlesRightAngled(1, 1));
   SetItems(state);

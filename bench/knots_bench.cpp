@@ -115,7 +115,7 @@ void BM_KnotsToVertices_Ours(benchmark::State& state) {
     state.ResumeTiming();
     benchmark::DoNotOptimize(mkp::KnotsToVertices());
   }
-  if (art->mesh.liveCount != knotted.liveCount + size_t(2 * state.range(0) * (state.range(0) + 1)))
+  if (art->mesh->liveCount != knotted.liveCount + size_t(2 * state.range(0) * (state.range(0) + 1)))
     state.SkipWithError("not every knot became a vertex");
   SetItems(state);
 }

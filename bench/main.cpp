@@ -76,10 +76,16 @@ class TableReporter : public benchmark::BenchmarkReporter {
     const std::string op = head.substr(3, kind - 3), what = head.substr(kind + 1);
     if (!order_.count(op)) order_[op] = int(order_.size());
     Row& row = rows_[op];
+    // Of several repetitions the fastest stands: what the work costs when
+    // nothing else on the machine gets in its way.
+    auto keep = [&](std::map<int, Measured>& sizes) {
+      auto [at, made] = sizes.emplace(side, m);
+      if (!made && m.ms < at->second.ms) at->second = m;
+    };
     if (what == "Ours") {
-      row.ours[side] = m;
+      keep(row.ours);
     } else {
-      row.reference[side] = m;
+      keep(row.reference);
       row.referenceKind = what;
     }
   }
@@ -135,14 +141,16 @@ int main(int argc, char** argv) {
   // A short minimum time per benchmark keeps the whole run within minutes;
   // the large sizes run few iterations, each long enough to time well.
   std::vector<char*> args(argv, argv + argc);
-  bool minTime = false, warmUp = false;
-  for (int k = 1; k < argc; ++k) {
-    minTime = minTime || std::string(argv[k]).rfind("--benchmark_min_time", 0) == 0;
-    warmUp = warmUp || std::string(argv[k]).rfind("--benchmark_min_warmup_time", 0) == 0;
+  // Each benchmark runs three times and the table shows the fastest: on a
+  // shared machine a single run of a large size can take twice its time.
+  static char kMinTime[] = "--benchmark_min_time=0.2", kWarmUp[] = "--benchmark_min_warmup_time=0.05",
+              kRepetitions[] = "--benchmark_repetitions=3";
+  for (char* option : {kMinTime, kWarmUp, kRepetitions}) {
+    const std::string key = std::string(option).substr(0, std::string(option).find('='));
+    bool given = false;
+    for (int k = 1; k < argc; ++k) given = given || std::string(argv[k]).rfind(key, 0) == 0;
+    if (!given) args.push_back(option);
   }
-  static char kMinTime[] = "--benchmark_min_time=0.2", kWarmUp[] = "--benchmark_min_warmup_time=0.05";
-  if (!minTime) args.push_back(kMinTime);
-  if (!warmUp) args.push_back(kWarmUp);
   int count = int(args.size());
   benchmark::Initialize(&count, args.data());
   if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;

@@ -35,8 +35,8 @@ void Walk(benchmark::State& state, bool tripped) {
                                             mkh::Art* art = e.AddMesh(n, n);
                                             // As a handle held through the session
                                             // would, for good: nothing is reclaimed.
-                                            art->mesh.Pin();
-                                            if (tripped) RoundTrips(&art->mesh);
+                                            art->mesh->Pin();
+                                            if (tripped) RoundTrips(&*art->mesh);
                                           });
   const mkh::Mesh& m = env.art(0)->mesh;
   const MkArtHandle mesh = mkh::ToHandle(env.art(0));

@@ -76,7 +76,7 @@ struct Scene {
   mkh::View view;
   int width = 0, height = 0;
   explicit Scene(int n) {
-    BuildMesh(&doc.Append(nullptr, mkh::kMesh)->mesh, n);
+    BuildMesh(&*doc.Append(nullptr, mkh::kMesh)->mesh, n);
     std::string error;
     mkh::ResolveView(doc, {kPictureWidth, 0, false, {}}, &view, &width, &height, &error);
   }

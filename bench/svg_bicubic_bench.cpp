@@ -51,7 +51,7 @@ void Import(benchmark::State& state, const std::string& svg, int cells) {
     warnings.clear();
     if (!mkh::ImportSvgText(svg, &doc, &warnings, &error)) state.SkipWithError(error.c_str());
     const mkh::Art* mesh = doc.root.children.empty() ? nullptr : doc.root.children.front();
-    if (!mesh || mesh->type != mkh::kMesh || mesh->mesh.iSize != cells) state.SkipWithError("not the mesh expected");
+    if (!mesh || mesh->type != mkh::kMesh || mesh->mesh->iSize != cells) state.SkipWithError("not the mesh expected");
     benchmark::DoNotOptimize(mesh);
   }
 }

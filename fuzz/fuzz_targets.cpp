@@ -25,7 +25,7 @@ std::string Text(const uint8_t* data, size_t size) { return std::string(reinterp
 std::string BrokenMesh(mkh::Document& doc) {
   for (mkh::Art* art : doc.All()) {
     if (art->type != mkh::kMesh) continue;
-    const std::string why = art->mesh.Validate();
+    const std::string why = art->mesh->Validate();
     if (!why.empty()) return "mesh \"" + art->name + "\": " + why;
   }
   return "";
@@ -60,7 +60,7 @@ std::string Walks(mkh::Document& doc) {
   std::string ids;
   for (mkh::Art* art : doc.All()) {
     if (art->type != mkh::kMesh) continue;
-    for (mkh::VertexId v = art->mesh.FirstVertex(); v != mkh::kNoVertex; v = art->mesh.NextVertex(v))
+    for (mkh::VertexId v = art->mesh->FirstVertex(); v != mkh::kNoVertex; v = art->mesh->NextVertex(v))
       ids += std::to_string(v) + ' ';
     ids += '|';
   }

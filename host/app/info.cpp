@@ -43,8 +43,8 @@ void Describe(const Document& doc, const Art& art, int depth, int* number, std::
     }
     case kRaster: {
       static const char* spaces[] = {"gray", "rgb", "cmyk"};
-      os << ": " << art.raster.width << " x " << art.raster.height << " " << spaces[art.raster.space]
-         << (art.raster.alpha ? " + alpha" : "");
+      os << ": " << art.raster->width << " x " << art.raster->height << " " << spaces[art.raster->space]
+         << (art.raster->alpha ? " + alpha" : "");
       break;
     }
     default:

@@ -120,7 +120,7 @@ void ClearSelection(Document& doc) {
 
 Art* MeshAt(Document& doc, Pt at) {
   for (Art* art : doc.All()) {
-    if (art->type != kMesh || art->mesh.iSize < 1 || !Inside(ArtBounds(*art), at)) continue;
+    if (art->type != kMesh || art->mesh->iSize < 1 || !Inside(ArtBounds(*art), at)) continue;
     if (InPolygon(Outline(art->mesh), at)) return art;
   }
   return nullptr;
@@ -145,7 +145,7 @@ void SelectPoints(Document& doc, const std::vector<ArtPoint>& points, bool add) 
     if (p.art->type == kMesh && !RefVertex(p.art->mesh, p.ref)) throw ApiError{400, "a knot cannot be selected"};
   if (!add) ClearSelection(doc);
   for (const ArtPoint& p : points) {
-    if (p.art->type == kMesh) p.art->mesh.Select(RefVertex(p.art->mesh, p.ref), true);
+    if (p.art->type == kMesh) p.art->mesh->Select(RefVertex(p.art->mesh, p.ref), true);
     else p.art->path.anchors[size_t(p.ref.anchor)].selected = true;
   }
 }
@@ -154,9 +154,9 @@ void SelectAllOfMeshes(Document& doc) {
   std::vector<Art*> meshes;
   for (Art* art : doc.All())
     if (art->type == kMesh) meshes.push_back(art);
-  const bool any = std::any_of(meshes.begin(), meshes.end(), [](Art* a) { return a->mesh.selectedCount > 0; });
+  const bool any = std::any_of(meshes.begin(), meshes.end(), [](Art* a) { return a->mesh->selectedCount > 0; });
   for (Art* art : meshes)
-    if (!any || art->mesh.selectedCount > 0) art->mesh.SelectAll(true);
+    if (!any || art->mesh->selectedCount > 0) art->mesh->SelectAll(true);
 }
 
 // --- moving ----------------------------------------------------------------------
@@ -164,7 +164,7 @@ void SelectAllOfMeshes(Document& doc) {
 bool MoveSelected(Document& doc, Pt by) {
   bool moved = false;
   for (Art* art : doc.All()) {
-    if (art->type == kMesh && art->mesh.selectedCount > 0) {
+    if (art->type == kMesh && art->mesh->selectedCount > 0) {
       Mesh& m = art->mesh;
       for (VertexId v = m.FirstVertex(); v != kNoVertex; v = m.NextVertex(v))
         if (m.vertices[v].selected) MoveVertex(m, v, by);
@@ -229,7 +229,7 @@ void SetHandleEnd(const ArtPoint& point, const std::string& side, Pt at, bool al
 size_t ColorSelected(Document& doc, const MkColor& color) {
   size_t n = 0;
   for (Art* art : doc.All()) {
-    if (art->type != kMesh || art->mesh.selectedCount == 0) continue;
+    if (art->type != kMesh || art->mesh->selectedCount == 0) continue;
     Mesh& m = art->mesh;
     for (VertexId v = m.FirstVertex(); v != kNoVertex; v = m.NextVertex(v)) {
       Vertex& r = m.vertices[v];
@@ -264,7 +264,7 @@ Art* InsertLineNear(Document& doc, Art* mesh, Pt at, double radius) {
   } best;
   best.distance = radius;
   for (Art* art : mesh ? std::vector<Art*>{mesh} : doc.All()) {
-    if (art->type != kMesh || art->mesh.iSize < 1) continue;
+    if (art->type != kMesh || art->mesh->iSize < 1) continue;
     const Mesh& m = art->mesh;
     for (Axis axis : {kAxisI, kAxisJ})
       for (int line = 0; line < m.LineCount(axis); ++line)
@@ -290,7 +290,7 @@ Art* InsertLineNear(Document& doc, Art* mesh, Pt at, double radius) {
     throw ApiError{400, "the point is on a node: pick a place between two nodes"};
   // A row piece is crossed by a new column (a line i = piece + s), a column
   // piece by a new row.
-  if (best.art->mesh.InsertLine(best.axis, best.piece + best.s) != kMkNoErr)
+  if (best.art->mesh->InsertLine(best.axis, best.piece + best.s) != kMkNoErr)
     throw ApiError{400, "the mesh refused the new line"};
   return best.art;
 }
@@ -298,7 +298,7 @@ Art* InsertLineNear(Document& doc, Art* mesh, Pt at, double radius) {
 size_t DeleteSelectedLines(Document& doc) {
   size_t removed = 0;
   for (Art* art : doc.All()) {
-    if (art->type != kMesh || art->mesh.selectedCount == 0) continue;
+    if (art->type != kMesh || art->mesh->selectedCount == 0) continue;
     Mesh& m = art->mesh;
     auto selected = [&m](int i, int j) { return m.vertices[m.Node(i, j)].selected; };
     std::vector<int> columns, rows;

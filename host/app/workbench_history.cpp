@@ -133,8 +133,8 @@ void DropGoneContent(Document* doc) {
   for (const auto& record : doc->pool) {
     Art* art = record.get();
     if (art->alive) continue;
-    const bool heavy = !art->path.anchors.empty() || !art->raster.pixels.empty() || !art->children.empty() ||
-                       art->mesh.iSize > 0 || !art->extra.empty();
+    const bool heavy = !art->path.anchors.empty() || !art->raster->pixels.empty() || !art->children.empty() ||
+                       art->mesh->iSize > 0 || !art->extra.empty();
     if (heavy) DropContent(art);
   }
 }

@@ -57,7 +57,7 @@ std::string DescribePick(const Pick& pick) {
   const std::string of = pick.art->name.empty() ? std::string(pick.art->type == kMesh ? "a mesh" : "a path")
                                                 : (pick.art->type == kMesh ? "mesh " : "path ") + pick.art->name;
   if (pick.art->type == kPath) return "anchor " + std::to_string(pick.anchor) + " of " + of;
-  const Vertex& v = pick.art->mesh.vertices[pick.vertex];
+  const Vertex& v = pick.art->mesh->vertices[pick.vertex];
   if (v.isNode) return "node (" + std::to_string(v.i) + ", " + std::to_string(v.j) + ") of " + of;
   return "vertex of " + of;
 }

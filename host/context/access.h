@@ -107,7 +107,7 @@ MKH_HOT_INLINE MkErr FindVertex(MkMeshVertex h, VertexHandle** out, bool needVer
   if ((err = CheckMeshArt(r->art)) != kMkNoErr) return err;
   if (needVertex) {
     if (r->atEnd) return kMkBadHandleErr;
-    if (!r->art->mesh.Alive(r->id)) return kMkGoneErr;
+    if (!r->art->mesh->Alive(r->id)) return kMkGoneErr;
   }
   *out = r;
   return kMkNoErr;
@@ -123,7 +123,7 @@ MKH_HOT_INLINE MkErr FindSegment(MkMeshSegment h, SegmentHandle** out, bool need
   if ((err = CheckMeshArt(r->art)) != kMkNoErr) return err;
   if (needSegment) {
     if (r->atEnd) return kMkBadHandleErr;
-    if (!r->art->mesh.SegAlive(r->ref.id)) return kMkGoneErr;
+    if (!r->art->mesh->SegAlive(r->ref.id)) return kMkGoneErr;
   }
   *out = r;
   return kMkNoErr;
@@ -143,10 +143,10 @@ MKH_HOT_INLINE MkErr FindSelection(MkMeshSelection h, SelectionHandle** out) {
 // Vertex and segment handles pin their mesh while they live: its records
 // are only renumbered (Mesh::Reclaim) when no handle holds one of its ids.
 inline void PinMesh(Art* art) {
-  if (art) art->mesh.Pin();
+  if (art) art->mesh->Pin();
 }
 inline void UnpinMesh(Art* art) {
-  if (art) art->mesh.Unpin();
+  if (art) art->mesh->Unpin();
 }
 
 // New handles of the current host (with bad_alloc on exhaustion).

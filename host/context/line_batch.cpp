@@ -76,10 +76,10 @@ void LineBatch::Apply() {
   // A mesh removed meanwhile has nothing left to change.
   if (!art->alive || art->type != kMesh) return;
   if (inserting_)
-    (void)art->mesh.InsertLines(axis_, std::move(cuts));
+    (void)art->mesh->InsertLines(axis_, std::move(cuts));
   else
-    (void)art->mesh.DeleteLines(axis_, std::move(removed));
-  art->mesh.ReclaimIfIdle();
+    (void)art->mesh->DeleteLines(axis_, std::move(removed));
+  art->mesh->ReclaimIfIdle();
 }
 
 }  // namespace mkh

@@ -684,8 +684,8 @@ void Reader::ReadArt(od::value v, Art* parent, int depth) {
         done |= kTypeKey, progress = true;
         typeField = index;
         if (type == kMesh && sizesAhead[0] && sizesAhead[1]) {
-          art->mesh.iSize = int(sizesAhead[0]);
-          art->mesh.jSize = int(sizesAhead[1]);
+          art->mesh->iSize = int(sizesAhead[0]);
+          art->mesh->jSize = int(sizesAhead[1]);
           done |= kSizesAheadBit;
         }
         return;

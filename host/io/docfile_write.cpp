@@ -67,9 +67,9 @@ class Out {
 size_t Estimate(const ArtChildren& list) {
   size_t n = 0;
   for (const Art* art : list) {
-    n += 128 + art->path.anchors.size() * 96 + art->raster.pixels.size() * 4 / 3;
+    n += 128 + art->path.anchors.size() * 96 + art->raster->pixels.size() * 4 / 3;
     if (art->type == kMesh)
-      n += art->mesh.nodes.size() * 64 + (art->mesh.nodes.size() * 2) * 80 + art->mesh.vertices.size() * 16;
+      n += art->mesh->nodes.size() * 64 + (art->mesh->nodes.size() * 2) * 80 + art->mesh->vertices.size() * 16;
     n += Estimate(art->children);
   }
   return n;
@@ -245,7 +245,7 @@ class Writer {
 
   static bool WhollySelected(const Art& art) {
     if (!art.whole) return false;
-    if (art.type == kMesh) return art.mesh.selectedCount == art.mesh.liveCount;
+    if (art.type == kMesh) return art.mesh->selectedCount == art.mesh->liveCount;
     if (art.type == kPath)
       for (const PathAnchor& a : art.path.anchors)
         if (!a.selected) return false;

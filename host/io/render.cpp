@@ -86,7 +86,7 @@ Box ArtBounds(const Art& art) {
       break;
     }
     case kMesh:
-      if (art.mesh.iSize > 0 && art.mesh.jSize > 0) AddMeshBounds(art.mesh, &box);
+      if (art.mesh->iSize > 0 && art.mesh->jSize > 0) AddMeshBounds(art.mesh, &box);
       break;
   }
   return box;

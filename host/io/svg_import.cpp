@@ -890,7 +890,7 @@ class Importer {
     if (grid.translucent) Warn(label + ": stop-opacity is not kept; the mesh is opaque");
 
     Art* art = BuildMesh(shape, parent, ctm * place.toUser, grid, label);
-    if (art && Trim(place.type) == "bicubic") Smooth(grid, label, &art->mesh);
+    if (art && Trim(place.type) == "bicubic") Smooth(grid, label, &*art->mesh);
     return art;
   }
 
@@ -950,7 +950,7 @@ class Importer {
     Art* art = doc_->Append(parent, kRaster);
     art->name = NameOf(node);
     art->raster = r;
-    std::copy(matrix, matrix + 6, art->raster.matrix);
+    std::copy(matrix, matrix + 6, art->raster->matrix);
   }
 };
 
@@ -966,7 +966,7 @@ bool FitsTheFile(const Art& art) {
         if (!Fits(a.at) || !Fits(a.in) || !Fits(a.out)) return false;
       return true;
     case kRaster:
-      return std::all_of(art.raster.matrix, art.raster.matrix + 6, [](double v) { return Fits(v); });
+      return std::all_of(art.raster->matrix, art.raster->matrix + 6, [](double v) { return Fits(v); });
     case kMesh: {
       const Mesh& m = art.mesh;
       for (VertexId v = m.FirstVertex(); v != kNoVertex; v = m.NextVertex(v))

@@ -116,8 +116,7 @@ Art ContentCopy(const Art& from) {
 
 void DropContent(Art* art) {
   art->path = Path();
-  art->raster = Raster();
-  art->mesh = Mesh();
+  FreeMeshAndRaster(art);
   art->extra = nlohmann::json::object();
   art->children.clear();
 }
@@ -128,8 +127,9 @@ size_t MeshBytes(const Mesh& m) {
 }
 
 size_t ContentBytes(const Art& art) {
-  size_t bytes = sizeof(Art) + art.name.capacity() + VectorBytes(art.path.anchors) + VectorBytes(art.raster.pixels);
-  if (art.type == kMesh) bytes += MeshBytes(art.mesh);
+  size_t bytes = sizeof(Art) + art.name.capacity() + VectorBytes(art.path.anchors);
+  if (art.raster.Made()) bytes += sizeof(Raster) + VectorBytes(art.raster->pixels);
+  if (art.mesh.Made()) bytes += MeshBytes(art.mesh);
   // Unknown keys are rare and small; their text length stands for them.
   if (!art.extra.empty()) bytes += art.extra.dump().size();
   return bytes;

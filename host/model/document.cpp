@@ -33,6 +33,19 @@ bool ValidType(int type) {
 
 bool IsContainer(const Art& art) { return art.type == kGroup || art.type == kCompound; }
 
+}  // namespace
+
+void FreeMeshAndRaster(Art* art) {
+  art->raster.Free();
+  if (!art->mesh.Made()) return;
+  if (art->mesh->Pins() == 0)
+    art->mesh.Free();
+  else
+    *art->mesh = Mesh();
+}
+
+namespace {
+
 // Where new art goes: the parent's child list and the index to insert at.
 struct Slot {
   Art* parent = nullptr;  // the container, &root for the layer
@@ -44,9 +57,8 @@ struct Slot {
 // pixels, so those go at once and a long session does not keep them.
 void MarkGone(Art* art) {
   art->alive = false;
-  art->mesh = Mesh();
+  FreeMeshAndRaster(art);
   art->path = Path();
-  art->raster.pixels = std::vector<uint8_t>();
   for (Art* child : art->children) MarkGone(child);
 }
 
@@ -178,7 +190,7 @@ bool Document::IsSelected(const Art& art) const {
   switch (art.type) {
     case kMesh:
       // A mesh without vertices can only be selected as a whole.
-      return art.mesh.selectedCount > 0 || (art.whole && art.mesh.liveCount == 0);
+      return art.mesh->selectedCount > 0 || (art.whole && art.mesh->liveCount == 0);
     case kPath:
       for (const PathAnchor& a : art.path.anchors)
         if (a.selected) return true;
@@ -190,7 +202,7 @@ bool Document::IsSelected(const Art& art) const {
 
 void Document::SetSelected(Art& art, bool on) {
   art.whole = on;
-  if (art.type == kMesh) art.mesh.SelectAll(on);
+  if (art.type == kMesh) art.mesh->SelectAll(on);
   if (art.type == kPath)
     for (PathAnchor& a : art.path.anchors) a.selected = on;
   for (Art* child : art.children) SetSelected(*child, on);

@@ -25,6 +25,7 @@
 #include <nlohmann/json.hpp>
 
 #include "art_children.h"
+#include "held.h"
 #include "mesh.h"
 
 namespace mkh {
@@ -83,8 +84,8 @@ struct Art {
   mutable size_t siblingHint = 0;
   Style style;   // paths, compound paths, rasters (a raster's fill tints grey images)
   Path path;     // kPath
-  Raster raster; // kRaster
-  Mesh mesh;     // kMesh
+  Held<Raster> raster;  // kRaster
+  Held<Mesh> mesh;      // kMesh
   // Keys of the file this host does not know: null (no heap memory) until
   // the file brings some, then an object.
   nlohmann::json extra;
@@ -93,6 +94,10 @@ struct Art {
 // The shape a clip group clips its other children to: its first child when
 // that is a live path or compound path; null for art that clips nothing.
 const Art* ClipShape(const Art& art);
+
+// Lets go of art's mesh and raster content. A mesh some handle still pins
+// stays made (empty, with its pin count) until the handle lets go.
+void FreeMeshAndRaster(Art* art);
 
 class Document {
  public:

@@ -25,8 +25,8 @@ MkErr MeshGetSize(MkArtHandle mesh, int32_t* iSize, int32_t* jSize) {
     Art* art = nullptr;
     if (MkErr err = FindMesh(mesh, &art)) return err;
     if (!iSize || !jSize) return MkErr(kMkBadArgumentErr);
-    *iSize = art->mesh.iSize;
-    *jSize = art->mesh.jSize;
+    *iSize = art->mesh->iSize;
+    *jSize = art->mesh->jSize;
     return MkErr(kMkNoErr);
   });
 }
@@ -63,7 +63,7 @@ MkErr MeshFirstVertex(MkArtHandle mesh, MkMeshVertex* iterator) {
     Art* art = nullptr;
     if (MkErr err = FindMesh(mesh, &art)) return err;
     if (!iterator) return MkErr(kMkBadArgumentErr);
-    *iterator = NewVertex(art, art->mesh.FirstVertex());
+    *iterator = NewVertex(art, art->mesh->FirstVertex());
     return MkErr(kMkNoErr);
   });
 }
@@ -73,7 +73,7 @@ MkErr MeshFirstSegment(MkArtHandle mesh, MkMeshSegment* iterator) {
     Art* art = nullptr;
     if (MkErr err = FindMesh(mesh, &art)) return err;
     if (!iterator) return MkErr(kMkBadArgumentErr);
-    *iterator = NewSegment(art, SegRef{art->mesh.FirstSegment(), false});
+    *iterator = NewSegment(art, SegRef{art->mesh->FirstSegment(), false});
     return MkErr(kMkNoErr);
   });
 }
@@ -84,8 +84,8 @@ MkErr MeshInitGrid(MkArtHandle mesh, int32_t a, int32_t b) {
     if (MkErr err = FindMesh(mesh, &art)) return err;
     if (a < 1 || b < 1 || a > kMaxGridSide || b > kMaxGridSide || long(a) * b > kMaxGridCells)
       return MkErr(kMkBadArgumentErr);
-    MkErr err = art->mesh.InitGrid(a, b);
-    art->mesh.ReclaimIfIdle();  // the old grid's records, when no handle holds their ids
+    MkErr err = art->mesh->InitGrid(a, b);
+    art->mesh->ReclaimIfIdle();  // the old grid's records, when no handle holds their ids
     return err;
   });
 }
@@ -132,14 +132,14 @@ const MkMeshSuite kMeshTable = {MeshGetSize,      MeshGetSelection, MeshGetNode,
 MkBool SelectionHasNone(MkMeshSelection selection) {
   return GuardBool(0, [&] {
     SelectionHandle* s = nullptr;
-    return FindSelection(selection, &s) == kMkNoErr && s->art->mesh.HasNone();
+    return FindSelection(selection, &s) == kMkNoErr && s->art->mesh->HasNone();
   });
 }
 
 MkBool SelectionHasAll(MkMeshSelection selection) {
   return GuardBool(0, [&] {
     SelectionHandle* s = nullptr;
-    return FindSelection(selection, &s) == kMkNoErr && s->art->mesh.HasAll();
+    return FindSelection(selection, &s) == kMkNoErr && s->art->mesh->HasAll();
   });
 }
 
@@ -148,7 +148,7 @@ MkBool SelectionContainsVertex(MkMeshSelection selection, MkMeshVertex vertex) {
     SelectionHandle* s = nullptr;
     VertexHandle* v = nullptr;
     if (FindSelection(selection, &s) != kMkNoErr || FindVertex(vertex, &v) != kMkNoErr) return false;
-    return s->art == v->art && s->art->mesh.vertices[v->id].selected;
+    return s->art == v->art && s->art->mesh->vertices[v->id].selected;
   });
 }
 
@@ -159,7 +159,7 @@ MkErr SelectionSelectVertex(MkMeshSelection selection, MkMeshVertex vertex, MkBo
     if (MkErr err = FindSelection(selection, &s)) return err;
     if (MkErr err = FindVertex(vertex, &v)) return err;
     if (s->art != v->art) return MkErr(kMkBadArgumentErr);
-    s->art->mesh.Select(v->id, select != 0);
+    s->art->mesh->Select(v->id, select != 0);
     return MkErr(kMkNoErr);
   });
 }
@@ -190,7 +190,7 @@ MkErr VertexNext(MkMeshVertex iterator) {
     if (MkErr err = FindVertex(iterator, &v, false)) return err;
     if (v->atEnd) return MkErr(kMkBadHandleErr);
     // NextVertex reads ids, so the walk goes on from a vertex that is gone.
-    v->id = v->art->mesh.NextVertex(v->id);
+    v->id = v->art->mesh->NextVertex(v->id);
     v->atEnd = v->id == kNoVertex;
     return MkErr(kMkNoErr);
   });
@@ -212,7 +212,7 @@ MkErr VertexRelease(MkMeshVertex vertex) {
 MkBool VertexIsNode(MkMeshVertex vertex) {
   return GuardBool(0, [&] {
     VertexHandle* v = nullptr;
-    return FindVertex(vertex, &v) == kMkNoErr && v->art->mesh.vertices[v->id].isNode;
+    return FindVertex(vertex, &v) == kMkNoErr && v->art->mesh->vertices[v->id].isNode;
   });
 }
 
@@ -221,7 +221,7 @@ MkErr VertexGetPoint(MkMeshVertex vertex, MkRealPoint* point) {
     VertexHandle* v = nullptr;
     if (MkErr err = FindVertex(vertex, &v)) return err;
     if (!point) return MkErr(kMkBadArgumentErr);
-    *point = ToReal(v->art->mesh.vertices[v->id].at);
+    *point = ToReal(v->art->mesh->vertices[v->id].at);
     return MkErr(kMkNoErr);
   });
 }
@@ -231,7 +231,7 @@ MkErr VertexSetPoint(MkMeshVertex vertex, const MkRealPoint* point) {
     VertexHandle* v = nullptr;
     if (MkErr err = FindVertex(vertex, &v)) return err;
     if (!point || !Finite(*point)) return MkErr(kMkBadArgumentErr);
-    v->art->mesh.SetPoint(v->id, ToPt(*point));
+    v->art->mesh->SetPoint(v->id, ToPt(*point));
     return MkErr(kMkNoErr);
   });
 }
@@ -241,7 +241,7 @@ MkErr VertexGetColor(MkMeshVertex vertex, MkColor* color) {
     VertexHandle* v = nullptr;
     if (MkErr err = FindVertex(vertex, &v)) return err;
     if (!color) return MkErr(kMkBadArgumentErr);
-    *color = v->art->mesh.vertices[v->id].color;
+    *color = v->art->mesh->vertices[v->id].color;
     return MkErr(kMkNoErr);
   });
 }
@@ -251,7 +251,7 @@ MkErr VertexSetColor(MkMeshVertex vertex, const MkColor* color) {
     VertexHandle* v = nullptr;
     if (MkErr err = FindVertex(vertex, &v)) return err;
     if (!color || !ValidColor(*color)) return MkErr(kMkBadArgumentErr);
-    v->art->mesh.SetColor(v->id, *color);  // clamped: what is read back is what is saved
+    v->art->mesh->SetColor(v->id, *color);  // clamped: what is read back is what is saved
     return MkErr(kMkNoErr);
   });
 }
@@ -261,7 +261,7 @@ MkErr VertexSegmentCount(MkMeshVertex vertex, int32_t* count) {
     VertexHandle* v = nullptr;
     if (MkErr err = FindVertex(vertex, &v)) return err;
     if (!count) return MkErr(kMkBadArgumentErr);
-    *count = v->art->mesh.SegmentCount(v->id);
+    *count = v->art->mesh->SegmentCount(v->id);
     return MkErr(kMkNoErr);
   });
 }
@@ -272,7 +272,7 @@ MkErr VertexGetSegment(MkMeshVertex vertex, int32_t k, MkMeshSegment* segment) {
     if (MkErr err = FindVertex(vertex, &v)) return err;
     if (!segment) return MkErr(kMkBadArgumentErr);
     SegRef ref;
-    if (k < 0 || !v->art->mesh.SegmentAt(v->id, k, &ref)) return MkErr(kMkBadArgumentErr);
+    if (k < 0 || !v->art->mesh->SegmentAt(v->id, k, &ref)) return MkErr(kMkBadArgumentErr);
     *segment = NewSegment(v->art, ref);
     return MkErr(kMkNoErr);
   });
@@ -284,7 +284,7 @@ MkErr VertexSegmentIndex(MkMeshVertex vertex, int32_t axis, int32_t side, int32_
     if (MkErr err = FindVertex(vertex, &v)) return err;
     if (!k || (axis != kMkAxisI && axis != kMkAxisJ) || (side != kMkSideForward && side != kMkSideBackward))
       return MkErr(kMkBadArgumentErr);
-    *k = v->art->mesh.SegmentIndex(v->id, Axis(axis), side);
+    *k = v->art->mesh->SegmentIndex(v->id, Axis(axis), side);
     return MkErr(kMkNoErr);
   });
 }
@@ -294,7 +294,7 @@ MkErr VertexGetHandle(MkMeshVertex vertex, int32_t k, MkRealPoint* end) {
     VertexHandle* v = nullptr;
     if (MkErr err = FindVertex(vertex, &v)) return err;
     Pt p;
-    if (!end || k < 0 || !v->art->mesh.GetHandle(v->id, k, &p)) return MkErr(kMkBadArgumentErr);
+    if (!end || k < 0 || !v->art->mesh->GetHandle(v->id, k, &p)) return MkErr(kMkBadArgumentErr);
     *end = ToReal(p);
     return MkErr(kMkNoErr);
   });
@@ -304,8 +304,8 @@ MkErr VertexSetHandle(MkMeshVertex vertex, int32_t k, const MkRealPoint* end) {
   return Guard([&] {
     VertexHandle* v = nullptr;
     if (MkErr err = FindVertex(vertex, &v)) return err;
-    if (!end || !Finite(*end) || k < 0 || k >= v->art->mesh.SegmentCount(v->id)) return MkErr(kMkBadArgumentErr);
-    return v->art->mesh.SetHandle(v->id, k, ToPt(*end)) ? MkErr(kMkNoErr) : MkErr(kMkBadArgumentErr);
+    if (!end || !Finite(*end) || k < 0 || k >= v->art->mesh->SegmentCount(v->id)) return MkErr(kMkBadArgumentErr);
+    return v->art->mesh->SetHandle(v->id, k, ToPt(*end)) ? MkErr(kMkNoErr) : MkErr(kMkBadArgumentErr);
   });
 }
 
@@ -313,8 +313,8 @@ MkErr VertexSetSmooth(MkMeshVertex vertex, int32_t k, MkBool smooth) {
   return Guard([&] {
     VertexHandle* v = nullptr;
     if (MkErr err = FindVertex(vertex, &v)) return err;
-    if (k < 0 || k >= v->art->mesh.SegmentCount(v->id)) return MkErr(kMkBadArgumentErr);
-    return v->art->mesh.SetSmooth(v->id, k, smooth != 0) ? MkErr(kMkNoErr) : MkErr(kMkBadArgumentErr);
+    if (k < 0 || k >= v->art->mesh->SegmentCount(v->id)) return MkErr(kMkBadArgumentErr);
+    return v->art->mesh->SetSmooth(v->id, k, smooth != 0) ? MkErr(kMkNoErr) : MkErr(kMkBadArgumentErr);
   });
 }
 
@@ -323,7 +323,7 @@ MkErr VertexNextAlong(MkMeshVertex vertex, Axis axis) {
   return Guard([&] {
     VertexHandle* v = nullptr;
     if (MkErr err = FindVertex(vertex, &v)) return err;
-    v->id = v->art->mesh.NextAlong(v->id, axis);
+    v->id = v->art->mesh->NextAlong(v->id, axis);
     v->atEnd = v->id == kNoVertex;
     return MkErr(kMkNoErr);
   });
@@ -391,7 +391,7 @@ MkErr SegmentGetStartHandle(MkMeshSegment segment, MkRealPoint* end) {
     SegmentHandle* s = nullptr;
     if (MkErr err = FindSegment(segment, &s)) return err;
     if (!end) return MkErr(kMkBadArgumentErr);
-    *end = ToReal(s->art->mesh.SegControl(s->ref, 1));
+    *end = ToReal(s->art->mesh->SegControl(s->ref, 1));
     return MkErr(kMkNoErr);
   });
 }
@@ -440,7 +440,7 @@ MkErr SegmentPrev(MkMeshSegment segment) { return SegmentStep(segment, false); }
 MkBool SegmentAtEnd(MkMeshSegment segment) {
   return GuardBool(1, [&] {
     SegmentHandle* s = nullptr;
-    return FindSegment(segment, &s, false) != kMkNoErr || s->atEnd || !s->art->mesh.SegAlive(s->ref.id);
+    return FindSegment(segment, &s, false) != kMkNoErr || s->atEnd || !s->art->mesh->SegAlive(s->ref.id);
   });
 }
 
@@ -449,7 +449,7 @@ MkErr SegmentCountKnots(MkMeshSegment segment, int32_t* knots) {
     SegmentHandle* s = nullptr;
     if (MkErr err = FindSegment(segment, &s)) return err;
     if (!knots) return MkErr(kMkBadArgumentErr);
-    *knots = s->art->mesh.SegKnots(s->ref.id);
+    *knots = s->art->mesh->SegKnots(s->ref.id);
     return MkErr(kMkNoErr);
   });
 }
@@ -459,13 +459,13 @@ MkErr SegmentCountControls(MkMeshSegment segment, int32_t* controls) {
     SegmentHandle* s = nullptr;
     if (MkErr err = FindSegment(segment, &s)) return err;
     if (!controls) return MkErr(kMkBadArgumentErr);
-    *controls = 3 * s->art->mesh.SegKnots(s->ref.id) + 4;
+    *controls = 3 * s->art->mesh->SegKnots(s->ref.id) + 4;
     return MkErr(kMkNoErr);
   });
 }
 
 bool ControlInRange(const SegmentHandle* s, int32_t index) {
-  return index >= 0 && index < 3 * s->art->mesh.SegKnots(s->ref.id) + 4;
+  return index >= 0 && index < 3 * s->art->mesh->SegKnots(s->ref.id) + 4;
 }
 
 MkErr SegmentGetControl(MkMeshSegment segment, int32_t index, MkRealPoint* point) {
@@ -473,7 +473,7 @@ MkErr SegmentGetControl(MkMeshSegment segment, int32_t index, MkRealPoint* point
     SegmentHandle* s = nullptr;
     if (MkErr err = FindSegment(segment, &s)) return err;
     if (!point || !ControlInRange(s, index)) return MkErr(kMkBadArgumentErr);
-    *point = ToReal(s->art->mesh.SegControl(s->ref, index));
+    *point = ToReal(s->art->mesh->SegControl(s->ref, index));
     return MkErr(kMkNoErr);
   });
 }
@@ -483,7 +483,7 @@ MkErr SegmentSetControl(MkMeshSegment segment, int32_t index, const MkRealPoint*
     SegmentHandle* s = nullptr;
     if (MkErr err = FindSegment(segment, &s)) return err;
     if (!point || !Finite(*point) || !ControlInRange(s, index)) return MkErr(kMkBadArgumentErr);
-    s->art->mesh.SetSegControl(s->ref, index, ToPt(*point));
+    s->art->mesh->SetSegControl(s->ref, index, ToPt(*point));
     return MkErr(kMkNoErr);
   });
 }
@@ -492,9 +492,9 @@ MkErr SegmentInsertKnots(MkMeshSegment segment, int32_t p, int32_t n) {
   return Guard([&] {
     SegmentHandle* s = nullptr;
     if (MkErr err = FindSegment(segment, &s)) return err;
-    int k = s->art->mesh.SegKnots(s->ref.id);
+    int k = s->art->mesh->SegKnots(s->ref.id);
     if (p < 0 || p > k || n < 1 || n > kMaxKnotsAtOnce) return MkErr(kMkBadArgumentErr);
-    return s->art->mesh.InsertKnots(s->ref, p, n);
+    return s->art->mesh->InsertKnots(s->ref, p, n);
   });
 }
 
@@ -502,9 +502,9 @@ MkErr SegmentDeleteKnots(MkMeshSegment segment, int32_t p, int32_t n) {
   return Guard([&] {
     SegmentHandle* s = nullptr;
     if (MkErr err = FindSegment(segment, &s)) return err;
-    int k = s->art->mesh.SegKnots(s->ref.id);
+    int k = s->art->mesh->SegKnots(s->ref.id);
     if (p < 0 || n < 1 || p > k - n) return MkErr(kMkBadArgumentErr);
-    return s->art->mesh.DeleteKnots(s->ref, p, n);
+    return s->art->mesh->DeleteKnots(s->ref, p, n);
   });
 }
 
@@ -512,7 +512,7 @@ MkErr SegmentVertexToKnot(MkMeshSegment segment) {
   return Guard([&] {
     SegmentHandle* s = nullptr;
     if (MkErr err = FindSegment(segment, &s)) return err;
-    return s->art->mesh.VertexToKnot(s->ref);
+    return s->art->mesh->VertexToKnot(s->ref);
   });
 }
 
@@ -520,8 +520,8 @@ MkErr SegmentKnotToVertex(MkMeshSegment segment, int32_t n) {
   return Guard([&] {
     SegmentHandle* s = nullptr;
     if (MkErr err = FindSegment(segment, &s)) return err;
-    if (n < 0 || n >= s->art->mesh.SegKnots(s->ref.id)) return MkErr(kMkBadArgumentErr);
-    return s->art->mesh.KnotToVertex(s->ref, n);
+    if (n < 0 || n >= s->art->mesh->SegKnots(s->ref.id)) return MkErr(kMkBadArgumentErr);
+    return s->art->mesh->KnotToVertex(s->ref, n);
   });
 }
 

@@ -133,7 +133,7 @@ TEST_F(AlongPathTest, ThreeAnchorsCutIntoFivePieces) {
 
   EXPECT_EQ(mkp::AlignSegmentsAlongPath(0, 1), kMkNoErr);
 
-  for (int k = 0; k < 5; ++k) ExpectControls(mesh->mesh.PieceControls(mkh::kAxisI, 0, k), CubicControls(pieces[k]), kCut);
+  for (int k = 0; k < 5; ++k) ExpectControls(mesh->mesh->PieceControls(mkh::kAxisI, 0, k), CubicControls(pieces[k]), kCut);
   ExpectNoLiveHandles();
 }
 
@@ -178,13 +178,13 @@ class AcrossHandlesTest : public AlongPathTest {
     m.columns[1][1].out = 2.0 * p - m.columns[1][1].out;
     m.columns[1][0].in = 2.0 * p - m.columns[1][0].in;
   }
-  Pt At(int i, int j) const { return mesh->mesh.vertices[mesh->mesh.Node(i, j)].at; }
+  Pt At(int i, int j) const { return mesh->mesh->vertices[mesh->mesh->Node(i, j)].at; }
   // The handle ends of node (i, 1) towards row 2 and towards row 0.
-  Pt Up(int i) const { return mesh->mesh.columns[i][1].out; }
-  Pt Down(int i) const { return mesh->mesh.columns[i][0].in; }
+  Pt Up(int i) const { return mesh->mesh->columns[i][1].out; }
+  Pt Down(int i) const { return mesh->mesh->columns[i][0].in; }
   void ExpectOnlyLineNodesSelected() {
-    EXPECT_EQ(mesh->mesh.selectedCount, 4u);
-    for (int i = 0; i <= 3; ++i) EXPECT_TRUE(mesh->mesh.vertices[mesh->mesh.Node(i, 1)].selected) << "node " << i;
+    EXPECT_EQ(mesh->mesh->selectedCount, 4u);
+    for (int i = 0; i <= 3; ++i) EXPECT_TRUE(mesh->mesh->vertices[mesh->mesh->Node(i, 1)].selected) << "node " << i;
   }
 };
 

@@ -19,7 +19,7 @@ class BrushGridTest : public PluginTest {
     mkh::Art* art = AddMesh(a, b);
     for (int j = 0; j <= b; ++j)
       for (int i = 0; i <= a; ++i)
-        art->mesh.vertices[art->mesh.Node(i, j)].color = mkh::RgbColor(i / 4.0f, j / 4.0f, 0.5f);
+        art->mesh->vertices[art->mesh->Node(i, j)].color = mkh::RgbColor(i / 4.0f, j / 4.0f, 0.5f);
     doc.SetSelected(*art, true);
     return art;
   }

@@ -32,7 +32,7 @@ class CreateSizesTest : public mktest::BrushGridTest, public ::testing::WithPara
 TEST_P(CreateSizesTest, GroupHoldsSizesLinesAndCells) {
   const auto [a, b] = GetParam();
   Art* mesh = AddColouredMesh(a, b);
-  const Pt origin = mesh->mesh.vertices[mesh->mesh.Node(0, 0)].at;
+  const Pt origin = mesh->mesh->vertices[mesh->mesh->Node(0, 0)].at;
 
   ASSERT_EQ(mkp::CreateBrushGrid(0), kMkNoErr);
   ExpectNoLiveHandles();
@@ -195,9 +195,9 @@ TEST_F(CreateBrushGridTest, CellsTileTheMesh) {
 TEST_F(CreateBrushGridTest, PieceThroughAVertexIsOnePath) {
   Art* mesh = AddColouredMesh(3, 2);
   const mkh::VertexId v = AddRowVertex(mesh, 0, 0);
-  const Pt at = mesh->mesh.vertices[v].at;
-  const Pt start = mesh->mesh.vertices[mesh->mesh.Node(0, 0)].at;
-  const Pt end = mesh->mesh.vertices[mesh->mesh.Node(1, 0)].at;
+  const Pt at = mesh->mesh->vertices[v].at;
+  const Pt start = mesh->mesh->vertices[mesh->mesh->Node(0, 0)].at;
+  const Pt end = mesh->mesh->vertices[mesh->mesh->Node(1, 0)].at;
   ASSERT_EQ(mkp::CreateBrushGrid(0), kMkNoErr);
   ExpectNoLiveHandles();
 
@@ -386,7 +386,7 @@ TEST_P(CreateFailureTest, StopsAtTheRefusedCall) {
 
   EXPECT_TRUE(first->alive);
   EXPECT_TRUE(doc.IsSelected(*first));
-  EXPECT_EQ(first->mesh.vertices.size(), before.vertices.size());
+  EXPECT_EQ(first->mesh->vertices.size(), before.vertices.size());
   EXPECT_TRUE(later->alive);
   EXPECT_TRUE(doc.IsSelected(*later));
   EXPECT_EQ(TopLevel(mkh::kGroup).size(), 1u) << "only the first mesh's brush grid was begun";

@@ -175,7 +175,7 @@ TEST_P(ShapesTest, PassesOnlyWithTheBrushGridShape) {
   ExpectNoLiveHandles();
   if (s.passes) {
     ASSERT_EQ(doc.root.children.size(), 1u);
-    EXPECT_EQ(doc.root.children[0]->mesh.iSize, s.iCount);
+    EXPECT_EQ(doc.root.children[0]->mesh->iSize, s.iCount);
   } else {
     EXPECT_EQ(mkh::DocumentToJson(doc), before);
   }
@@ -247,7 +247,7 @@ TEST_F(MeshFromBrushGridTest, CellPaintGivesNodeColours) {
   both.strokePaint = true, both.stroke = blue;
 
   Art* fresh = AddMesh(1, 1);
-  const MkColor plain = fresh->mesh.vertices[fresh->mesh.Node(1, 1)].color;
+  const MkColor plain = fresh->mesh->vertices[fresh->mesh->Node(1, 1)].color;
   ASSERT_EQ(doc.Dispose(fresh), kMkNoErr);
 
   ASSERT_EQ(mkp::MeshFromBrushGrid(0), kMkNoErr);
@@ -273,7 +273,7 @@ TEST_F(MeshFromBrushGridTest, StraightLinePathGivesHandlesOnTheChord) {
 
   ASSERT_EQ(mkp::MeshFromBrushGrid(0), kMkNoErr);
   ExpectNoLiveHandles();
-  const std::vector<Pt> controls = doc.root.children.at(0)->mesh.PieceControls(mkh::kAxisI, 0, 0);
+  const std::vector<Pt> controls = doc.root.children.at(0)->mesh->PieceControls(mkh::kAxisI, 0, 0);
   ASSERT_EQ(controls.size(), 4u);
   EXPECT_PT_NEAR(controls[0], a, kTol);
   EXPECT_PT_NEAR(controls[1], a + (1.0 / 3) * (b - a), kTol);

@@ -57,7 +57,7 @@ class CaptureTest : public PluginTest {
     return {m[0] * u + m[2] * v + m[4], m[1] * u + m[3] * v + m[5]};
   }
 
-  static mkh::Vertex& NodeOf(mkh::Art* mesh, int i, int j) { return mesh->mesh.vertices[mesh->mesh.Node(i, j)]; }
+  static mkh::Vertex& NodeOf(mkh::Art* mesh, int i, int j) { return mesh->mesh->vertices[mesh->mesh->Node(i, j)]; }
 
   // Runs the capture and checks it returned 0 and left no handle behind.
   void Capture() {

@@ -56,7 +56,7 @@ TEST_F(CaptureTest, NodeAtAPixelCentreTakesThatPixel) {
         const int n = 3 * i + j;
         NodeOf(mesh, i, j).at = Place(p.m, n % kWidth + 0.5, -(n / kWidth + 0.5));
       }
-    mesh->mesh.SelectAll(true);
+    mesh->mesh->SelectAll(true);
     Capture();
     for (int i = 0; i <= 2; ++i)
       for (int j = 0; j <= 2; ++j) {
@@ -186,7 +186,7 @@ TEST_F(CaptureTest, ButtonColoursSelectedNodesOnly) {
   mkh::Art* mesh = AddMesh(2, 1);
   const mkh::VertexId vertex = AddRowVertex(mesh, 0, 0);
   SelectNodes(mesh, {{0, 0}, {2, 1}});
-  mesh->mesh.Select(vertex, true);
+  mesh->mesh->Select(vertex, true);
   std::vector<uint8_t> pixels;
   for (int n = 0; n < 30 * 20; ++n) pixels.insert(pixels.end(), {10, 20, 30});
   AddImage(mkh::kSpaceRgb, false, 30, 20, pixels, {1, 0, 0, 1, -5, 15});  // covers the whole mesh
@@ -200,9 +200,9 @@ TEST_F(CaptureTest, ButtonColoursSelectedNodesOnly) {
       EXPECT_SAME_COLOUR(NodeOf(mesh, i, j).color, selected ? captured : kWhite) << "node " << i << ", " << j;
       EXPECT_EQ(NodeOf(mesh, i, j).selected, selected) << "node " << i << ", " << j;
     }
-  EXPECT_SAME_COLOUR(mesh->mesh.vertices[vertex].color, kWhite);
-  EXPECT_TRUE(mesh->mesh.vertices[vertex].selected);
-  EXPECT_EQ(mesh->mesh.selectedCount, 3u);
+  EXPECT_SAME_COLOUR(mesh->mesh->vertices[vertex].color, kWhite);
+  EXPECT_TRUE(mesh->mesh->vertices[vertex].selected);
+  EXPECT_EQ(mesh->mesh->selectedCount, 3u);
 }
 
 // Selections the capture refuses, and a placement it cannot undo: the mesh
@@ -215,7 +215,7 @@ TEST_P(CaptureRefusedTest, NothingIsColoured) {
   const Matrix covering{1, 0, 0, 1, -5, 15};
   std::vector<uint8_t> black(30 * 20 * 3, 0);
   mkh::Art* mesh = AddMesh(2, 1);
-  mesh->mesh.SelectAll(true);
+  mesh->mesh->SelectAll(true);
   switch (GetParam()) {
     case Refused::kTwoImages:
       AddImage(mkh::kSpaceRgb, false, 30, 20, black, covering);
@@ -228,15 +228,15 @@ TEST_P(CaptureRefusedTest, NothingIsColoured) {
       break;
     case Refused::kTwoMeshes:
       AddImage(mkh::kSpaceRgb, false, 30, 20, black, covering);
-      AddMesh(1, 1)->mesh.SelectAll(true);
+      AddMesh(1, 1)->mesh->SelectAll(true);
       break;
     case Refused::kSingularPlacement:
       AddImage(mkh::kSpaceRgb, false, 30, 20, black, {1, 2, 2, 4, 0, 0});
       break;
   }
   Capture();
-  for (mkh::VertexId v = mesh->mesh.FirstVertex(); v != mkh::kNoVertex; v = mesh->mesh.NextVertex(v))
-    EXPECT_SAME_COLOUR(mesh->mesh.vertices[v].color, kWhite) << "vertex " << v;
+  for (mkh::VertexId v = mesh->mesh->FirstVertex(); v != mkh::kNoVertex; v = mesh->mesh->NextVertex(v))
+    EXPECT_SAME_COLOUR(mesh->mesh->vertices[v].color, kWhite) << "vertex " << v;
 }
 
 INSTANTIATE_TEST_SUITE_P(Selections, CaptureRefusedTest,
@@ -251,7 +251,7 @@ TEST_F(CaptureTest, FailedStyleRequestEndsTheCaptureWithItsError) {
   const MkPathStyleSuite* real = mkp::gSuites.pathStyle;
   const MkPathStyleSuite failing{FailingGetStyle, real->PathSetStyle};
   mkh::Art* mesh = AddMesh(1, 1);
-  mesh->mesh.SelectAll(true);
+  mesh->mesh->SelectAll(true);
   for (int i = 0; i <= 1; ++i)
     for (int j = 0; j <= 1; ++j) NodeOf(mesh, i, j).at = {0.5 + i, 0.5 + j};
   mkh::Art* grey = AddImage(mkh::kSpaceGray, false, 2, 2, {0, 0, 0, 0}, {1, 0, 0, 1, 0, 2});

@@ -66,8 +66,8 @@ class PlaceTest : public mktest::MkhostTest {
     mkh::Document doc;
     mkh::Art* mesh = nullptr;
     EXPECT_EQ(doc.Create(mkh::kMesh, kMkPlaceAboveAll, nullptr, &mesh), kMkNoErr);
-    EXPECT_EQ(mesh->mesh.InitGrid(1, 1), kMkNoErr);
-    mesh->mesh.SelectAll(true);
+    EXPECT_EQ(mesh->mesh->InitGrid(1, 1), kMkNoErr);
+    mesh->mesh->SelectAll(true);
     std::string error;
     EXPECT_TRUE(mkh::SaveDocument(doc, P(name), &error)) << error;
     return P(name);
@@ -138,10 +138,10 @@ TEST_F(PlaceTest, PlacedImageKeepsItsPixelsAboveAllArt) {
     ASSERT_EQ(doc.root.children.size(), 2u) << c.what;
     const mkh::Art& image = *doc.root.children[0];
     ASSERT_EQ(image.type, mkh::kRaster) << c.what;
-    EXPECT_EQ(image.raster.width, c.png.width) << c.what;
-    EXPECT_EQ(image.raster.height, c.png.height) << c.what;
-    EXPECT_EQ(image.raster.pixels, c.png.rows) << c.what;
-    EXPECT_EQ(std::vector<double>(image.raster.matrix, image.raster.matrix + 6), c.matrix) << c.what;
+    EXPECT_EQ(image.raster->width, c.png.width) << c.what;
+    EXPECT_EQ(image.raster->height, c.png.height) << c.what;
+    EXPECT_EQ(image.raster->pixels, c.png.rows) << c.what;
+    EXPECT_EQ(std::vector<double>(image.raster->matrix, image.raster->matrix + 6), c.matrix) << c.what;
     EXPECT_TRUE(doc.IsSelected(image)) << c.what;
     EXPECT_EQ(image.name, "in");
     EXPECT_EQ(doc.root.children[1]->type, mkh::kMesh) << c.what;

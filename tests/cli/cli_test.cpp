@@ -39,8 +39,8 @@ TEST_F(Cli, DemoClickFilterKeepsOnlyNodes) {
     int n = 0;
     for (const mkh::Art* a : const_cast<mkh::Document&>(d).All())
       if (a->type == mkh::kMesh)
-        for (mkh::VertexId v = a->mesh.FirstVertex(); v; v = a->mesh.NextVertex(v))
-          n += a->mesh.vertices[v].selected && a->mesh.vertices[v].isNode == nodes;
+        for (mkh::VertexId v = a->mesh->FirstVertex(); v; v = a->mesh->NextVertex(v))
+          n += a->mesh->vertices[v].selected && a->mesh->vertices[v].isNode == nodes;
     return n;
   };
   EXPECT_GT(count(before, false), 0);

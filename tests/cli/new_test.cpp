@@ -48,8 +48,8 @@ TEST_F(New, MakesAMeshAndAddsToAnExistingFile) {
   EXPECT_EQ(m.vertices[m.Node(3, 0)].color.c[1], 1.0f);  // yellow
   EXPECT_EQ(m.vertices[m.Node(3, 0)].color.c[2], 0.0f);
   // Without a rectangle: 10 units a cell from the origin.
-  EXPECT_EQ(top.mesh.vertices[top.mesh.Node(1, 1)].at, (mkh::Pt{10, 10}));
-  EXPECT_EQ(top.mesh.vertices[top.mesh.Node(1, 1)].color.kind, kMkFourColor);
+  EXPECT_EQ(top.mesh->vertices[top.mesh->Node(1, 1)].at, (mkh::Pt{10, 10}));
+  EXPECT_EQ(top.mesh->vertices[top.mesh->Node(1, 1)].color.kind, kMkFourColor);
 }
 
 TEST_F(New, RefusesBadInputAndWritesNothing) {

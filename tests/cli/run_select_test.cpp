@@ -99,7 +99,7 @@ TEST_F(RunSelect, ScriptedCutSplitsTheSelectedMesh) {
   ASSERT_TRUE(mkh::LoadDocument(P("out.json"), &doc, &error)) << error;
   std::multiset<int> widths;
   for (const mkh::Art* art : doc.All())
-    if (art->type == mkh::kMesh && art->name != "small") widths.insert(art->mesh.iSize);
+    if (art->type == mkh::kMesh && art->name != "small") widths.insert(art->mesh->iSize);
   EXPECT_EQ(widths, (std::multiset<int>{1, 3}));
 }
 

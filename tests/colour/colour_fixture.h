@@ -73,7 +73,7 @@ class ColourTest : public mktest::PluginTest {
       for (int i = 0; i <= a; ++i) ColourOf(art, i, j) = Coded(offset + NodeCode(i, j));
     return art;
   }
-  static MkColor& ColourOf(mkh::Art* art, int i, int j) { return art->mesh.vertices[art->mesh.Node(i, j)].color; }
+  static MkColor& ColourOf(mkh::Art* art, int i, int j) { return art->mesh->vertices[art->mesh->Node(i, j)].color; }
 
   static Grid Codes(const mkh::Art* art) {
     const mkh::Mesh& m = art->mesh;
@@ -102,20 +102,20 @@ class ColourTest : public mktest::PluginTest {
     return nodes;
   }
   void Select(mkh::Art* art, const Nodes& nodes) {
-    for (auto [i, j] : nodes) art->mesh.Select(art->mesh.Node(i, j), true);
+    for (auto [i, j] : nodes) art->mesh->Select(art->mesh->Node(i, j), true);
   }
 
   // A non-node vertex in the row piece from (i, j) to (i + 1, j), given the
   // colour Coded(99) and the selection state `selected`.
   mkh::VertexId AddMarkedVertex(mkh::Art* art, int i, int j, bool selected) {
     const mkh::VertexId v = AddRowVertex(art, i, j);
-    art->mesh.vertices[v].color = Coded(99);
-    art->mesh.Select(v, selected);
+    art->mesh->vertices[v].color = Coded(99);
+    art->mesh->Select(v, selected);
     return v;
   }
   static void ExpectVertexKept(const mkh::Art* art, mkh::VertexId v, bool selected) {
-    EXPECT_EQ(CodeOf(art->mesh.vertices[v].color), 99) << "non-node vertex colour";
-    EXPECT_EQ(art->mesh.vertices[v].selected, selected) << "non-node vertex selection";
+    EXPECT_EQ(CodeOf(art->mesh->vertices[v].color), 99) << "non-node vertex colour";
+    EXPECT_EQ(art->mesh->vertices[v].selected, selected) << "non-node vertex selection";
   }
 
   // Runs an operation: it returns 0 and leaves no host handle alive.

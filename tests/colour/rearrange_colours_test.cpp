@@ -133,7 +133,7 @@ TEST_F(ColourTest, HalfTurnOfNonSquareBoxes) {
   for (auto [dI, dJ] : shapes) {
     for (int32_t clockwise : {0, 1}) {
       SCOPED_TRACE(::testing::Message() << "extents " << dI << " x " << dJ << ", clockwise " << clockwise);
-      art->mesh.SelectAll(false);
+      art->mesh->SelectAll(false);
       Select(art, {{1, 1}, {1 + dI, 1 + dJ}});
       Run([&] { return mkp::RotateMeshColours(clockwise); });
       EXPECT_EQ(Codes(art), Moved(before, [&](int i, int j) {
@@ -159,7 +159,7 @@ TEST_F(ColourTest, QuarterTurnsOfRandomSquareBoxes) {
     const int i0 = std::uniform_int_distribution<int>(0, 7 - n)(rng);
     const int j0 = std::uniform_int_distribution<int>(0, 7 - n)(rng);
     SCOPED_TRACE(::testing::Message() << "box at (" << i0 << ", " << j0 << "), n = " << n);
-    art->mesh.SelectAll(false);
+    art->mesh->SelectAll(false);
     if (trial % 2) Select(art, {{i0, j0}, {i0 + n, j0 + n}});
     else Select(art, {{i0 + n, j0}, {i0, j0 + n}});
 
@@ -236,7 +236,7 @@ TEST_F(ColourTest, WhollySelectedMeshWorksOnTheWholeGrid) {
   EXPECT_EQ(Codes(art), (Grid{{{32, 12, 22}, {31, 11, 21}}}));
   Run([] { return mkp::RotateMeshColours(1); });
   EXPECT_EQ(Codes(art), (Grid{{{21, 11, 31}, {22, 12, 32}}}));
-  EXPECT_TRUE(art->mesh.HasAll());
+  EXPECT_TRUE(art->mesh->HasAll());
 }
 
 }  // namespace

@@ -183,7 +183,7 @@ TEST_F(ColourTest, PatternFillOfAWhollySelectedMeshChangesNothing) {
   const Grid before = Codes(art);
   Run([] { return mkp::FillMeshWithPattern(0, 0); });
   EXPECT_EQ(Codes(art), before);
-  EXPECT_TRUE(art->mesh.HasAll());
+  EXPECT_TRUE(art->mesh->HasAll());
   ExpectVertexKept(art, marked, true);
 }
 

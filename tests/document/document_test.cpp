@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "art_content.h"
 #include "document.h"
 
 namespace {
@@ -142,15 +143,44 @@ TEST_F(Tree, DisposeRemovesTheArtAndEverythingInside) {
 // remove meshes and paths does not keep their content.
 TEST_F(Tree, DisposedArtLetsItsContentGo) {
   Art* mesh = Named(doc.Append(g, mkh::kMesh), "m");
-  ASSERT_EQ(mesh->mesh.InitGrid(8, 8), kMkNoErr);
+  ASSERT_EQ(mesh->mesh->InitGrid(8, 8), kMkNoErr);
   c1->path.anchors.resize(40);
   ASSERT_EQ(doc.Dispose(g), kMkNoErr);
-  EXPECT_TRUE(mesh->mesh.vertices.empty());
-  EXPECT_TRUE(mesh->mesh.rows.empty());
-  EXPECT_EQ(mesh->mesh.vertices.capacity(), 0u);
+  EXPECT_FALSE(mesh->mesh.Made());
   EXPECT_TRUE(c1->path.anchors.empty());
   EXPECT_EQ(c1->path.anchors.capacity(), 0u);
   EXPECT_EQ(c1->name, "c1");
+}
+
+// A handle may still hold ids of a disposed mesh: the mesh object stays,
+// empty, until the handle lets go.
+TEST_F(Tree, APinnedMeshKeepsItsPinsWhenDisposed) {
+  Art* mesh = doc.Append(nullptr, mkh::kMesh);
+  ASSERT_EQ(mesh->mesh->InitGrid(4, 4), kMkNoErr);
+  mesh->mesh->Pin();
+  ASSERT_EQ(doc.Dispose(mesh), kMkNoErr);
+  ASSERT_TRUE(mesh->mesh.Made());
+  EXPECT_EQ(mesh->mesh->Pins(), 1u);
+  EXPECT_EQ(mesh->mesh->vertices.capacity(), 0u);
+  mesh->mesh->Unpin();
+}
+
+// Only meshes and rasters carry a mesh or a raster: making, copying and
+// comparing other art never makes one.
+TEST_F(Tree, ArtWithoutAMeshOrRasterMakesNone) {
+  Art* mesh = doc.Append(g, mkh::kMesh);
+  ASSERT_EQ(mesh->mesh->InitGrid(2, 2), kMkNoErr);
+  Art *path = nullptr, *copy = nullptr;
+  ASSERT_EQ(doc.Create(mkh::kPath, kMkPlaceAboveAll, nullptr, &path), kMkNoErr);
+  ASSERT_EQ(doc.Duplicate(g, kMkPlaceAboveAll, nullptr, &copy), kMkNoErr);
+  const Art content = mkh::ContentCopy(*c1);
+  EXPECT_TRUE(mkh::SameContent(content, *c1));
+  mkh::CopyContent(*a, c2);
+  for (const Art* art : doc.All()) {
+    EXPECT_EQ(art->mesh.Made(), art->type == mkh::kMesh) << art->name;
+    EXPECT_FALSE(art->raster.Made()) << art->name;
+  }
+  EXPECT_FALSE(content.mesh.Made());
 }
 
 TEST_F(Tree, DisposingAChildLeavesItsSiblings) {
@@ -162,8 +192,8 @@ TEST_F(Tree, DisposingAChildLeavesItsSiblings) {
 
 TEST_F(Tree, DuplicateCopiesDeeplyAndPlacesLikeCreate) {
   Art* mesh = Named(doc.Append(g, mkh::kMesh), "m");
-  ASSERT_EQ(mesh->mesh.InitGrid(2, 1), kMkNoErr);
-  mesh->mesh.Select(mesh->mesh.Node(1, 1), true);
+  ASSERT_EQ(mesh->mesh->InitGrid(2, 1), kMkNoErr);
+  mesh->mesh->Select(mesh->mesh->Node(1, 1), true);
   c1->path.anchors.resize(3);
   c1->extra["note"] = 7;
 
@@ -177,15 +207,15 @@ TEST_F(Tree, DuplicateCopiesDeeplyAndPlacesLikeCreate) {
   }
   Art* meshCopy = copy->children[2];
   EXPECT_NE(meshCopy, mesh);
-  EXPECT_EQ(meshCopy->mesh.Node(1, 1), mesh->mesh.Node(1, 1));
-  EXPECT_EQ(meshCopy->mesh.selectedCount, 1u);
-  EXPECT_EQ(meshCopy->mesh.Validate(), "");
+  EXPECT_EQ(meshCopy->mesh->Node(1, 1), mesh->mesh->Node(1, 1));
+  EXPECT_EQ(meshCopy->mesh->selectedCount, 1u);
+  EXPECT_EQ(meshCopy->mesh->Validate(), "");
   EXPECT_EQ(copy->children[0]->path.anchors.size(), 3u);
   EXPECT_EQ(copy->children[0]->extra["note"], 7);
 
   // The copy is independent of its source.
-  meshCopy->mesh.SetPoint(meshCopy->mesh.Node(0, 0), mkh::Pt{-5, -5});
-  EXPECT_EQ(mesh->mesh.vertices[mesh->mesh.Node(0, 0)].at, (mkh::Pt{0, 0}));
+  meshCopy->mesh->SetPoint(meshCopy->mesh->Node(0, 0), mkh::Pt{-5, -5});
+  EXPECT_EQ(mesh->mesh->vertices[mesh->mesh->Node(0, 0)].at, (mkh::Pt{0, 0}));
   ASSERT_EQ(doc.Dispose(copy), kMkNoErr);
   EXPECT_TRUE(mesh->alive);
   EXPECT_EQ(Names(g->children), "c1 c2 m");
@@ -260,13 +290,13 @@ TEST_F(Tree, DuplicateIntoItself) {
 // Meshes and paths select per point; groups, compounds and rasters as a whole.
 TEST_F(Tree, SelectionPerPointAndWhole) {
   Art* mesh = doc.Append(g, mkh::kMesh);
-  ASSERT_EQ(mesh->mesh.InitGrid(2, 2), kMkNoErr);
+  ASSERT_EQ(mesh->mesh->InitGrid(2, 2), kMkNoErr);
   a->path.anchors.resize(3);
   c1->path.anchors.resize(2);
   Art* raster = doc.Append(nullptr, mkh::kRaster);
 
   EXPECT_FALSE(doc.IsSelected(*mesh));
-  mesh->mesh.Select(mesh->mesh.Node(2, 1), true);
+  mesh->mesh->Select(mesh->mesh->Node(2, 1), true);
   EXPECT_TRUE(doc.IsSelected(*mesh));
   EXPECT_FALSE(doc.IsSelected(*g));  // a group is selected only as a whole
   a->path.anchors[1].selected = true;
@@ -275,12 +305,12 @@ TEST_F(Tree, SelectionPerPointAndWhole) {
 
   doc.SetSelected(*g, true);
   EXPECT_TRUE(doc.IsSelected(*g));
-  EXPECT_TRUE(mesh->mesh.HasAll());
+  EXPECT_TRUE(mesh->mesh->HasAll());
   EXPECT_TRUE(c1->path.anchors[0].selected && c1->path.anchors[1].selected);
   EXPECT_TRUE(doc.IsSelected(*c2));  // no anchors: selected as a whole
 
   doc.SetSelected(*g, false);
-  EXPECT_TRUE(mesh->mesh.HasNone());
+  EXPECT_TRUE(mesh->mesh->HasNone());
   EXPECT_FALSE(doc.IsSelected(*c1) || doc.IsSelected(*c2) || doc.IsSelected(*g));
   EXPECT_TRUE(doc.IsSelected(*a));  // outside the group
 
@@ -288,7 +318,7 @@ TEST_F(Tree, SelectionPerPointAndWhole) {
   EXPECT_TRUE(doc.IsSelected(*raster));
   // Clearing every point of a wholly selected mesh leaves it unselected.
   doc.SetSelected(*mesh, true);
-  mesh->mesh.SelectAll(false);
+  mesh->mesh->SelectAll(false);
   EXPECT_FALSE(doc.IsSelected(*mesh));
 }
 
@@ -296,21 +326,21 @@ TEST_F(Tree, FindSelectedSearchesGroupsFrontMostFirst) {
   // layer: m1, a, g (c1, c2, m2, inner (m3)), b, m4
   auto mesh = [&](Art* parent, const char* name) {
     Art* m = Named(doc.Append(parent, mkh::kMesh), name);
-    EXPECT_EQ(m->mesh.InitGrid(1, 1), kMkNoErr);
+    EXPECT_EQ(m->mesh->InitGrid(1, 1), kMkNoErr);
     return m;
   };
   Art* m1 = nullptr;
   ASSERT_EQ(doc.Create(mkh::kMesh, kMkPlaceAboveAll, nullptr, &m1), kMkNoErr);
   Named(m1, "m1");
-  ASSERT_EQ(m1->mesh.InitGrid(1, 1), kMkNoErr);
+  ASSERT_EQ(m1->mesh->InitGrid(1, 1), kMkNoErr);
   mesh(g, "m2");
   Art* inner = Named(doc.Append(g, mkh::kGroup), "inner");
   Art* m3 = mesh(inner, "m3");
   Art* m4 = mesh(nullptr, "m4");
 
-  m4->mesh.Select(m4->mesh.Node(0, 0), true);
+  m4->mesh->Select(m4->mesh->Node(0, 0), true);
   doc.SetSelected(*m3, true);
-  m1->mesh.Select(m1->mesh.Node(1, 1), true);
+  m1->mesh->Select(m1->mesh->Node(1, 1), true);
   EXPECT_EQ(Names(doc.FindSelected(mkh::kMesh)), "m1 m3 m4");
   EXPECT_EQ(Names(doc.FindSelected(mkh::kGroup)), "");
 

@@ -39,7 +39,7 @@ TEST_F(LoadedModule, SurvivesAnUnloadBetweenStartUpAndTheNotification) {
   mkh::Art* art = AddMesh(1, 1);
   SelectNodes(art, {{0, 0}});
   EXPECT_TRUE(host.Click("MeshKneaderButtonsDialog", 1024, kMkCtrlKey));  // invert the selection
-  EXPECT_TRUE(art->mesh.vertices[art->mesh.Node(1, 1)].selected);
+  EXPECT_TRUE(art->mesh->vertices[art->mesh->Node(1, 1)].selected);
   ExpectNoLiveHandles();
 
   EXPECT_EQ(module.Send(host, kMkInterfaceCaller, kMkAboutSelector), kMkNoErr);

@@ -41,17 +41,17 @@ inline HandleMap AllHandles(const mkh::Mesh& mesh) {
 
 class HandleOpsTest : public PluginTest {
  protected:
-  mkh::Pt At(mkh::Art* art, mkh::VertexId v) const { return art->mesh.vertices[v].at; }
+  mkh::Pt At(mkh::Art* art, mkh::VertexId v) const { return art->mesh->vertices[v].at; }
   mkh::Pt Handle(mkh::Art* art, mkh::VertexId v, int axis, int side) const {
     mkh::Pt end;
-    EXPECT_TRUE(art->mesh.GetHandle(v, art->mesh.SegmentIndex(v, mkh::Axis(axis), side), &end));
+    EXPECT_TRUE(art->mesh->GetHandle(v, art->mesh->SegmentIndex(v, mkh::Axis(axis), side), &end));
     return end;
   }
   // Puts the handle of v along axis/side at length and angle (degrees) from v.
   void SetHandle(mkh::Art* art, mkh::VertexId v, int axis, int side, double length, double degrees) {
-    const int k = art->mesh.SegmentIndex(v, mkh::Axis(axis), side);
+    const int k = art->mesh->SegmentIndex(v, mkh::Axis(axis), side);
     ASSERT_GE(k, 0);
-    ASSERT_TRUE(art->mesh.SetHandle(v, k, Polar(At(art, v), length, degrees)));
+    ASSERT_TRUE(art->mesh->SetHandle(v, k, Polar(At(art, v), length, degrees)));
   }
   void ExpectHandle(mkh::Art* art, mkh::VertexId v, int axis, int side, double length, double degrees) {
     EXPECT_PT_NEAR(Handle(art, v, axis, side), Polar(At(art, v), length, degrees), kTol)
@@ -59,11 +59,11 @@ class HandleOpsTest : public PluginTest {
   }
   // Puts a non-node vertex into the column piece from node (i, j) to (i, j + 1).
   mkh::VertexId AddColumnVertex(mkh::Art* art, int i, int j) {
-    mkh::Piece& piece = art->mesh.columns[i][j];
+    mkh::Piece& piece = art->mesh->columns[i][j];
     mkh::SegRef segment{piece.segments.front(), false};
-    EXPECT_EQ(art->mesh.InsertKnots(segment, 0, 1), kMkNoErr);
-    EXPECT_EQ(art->mesh.KnotToVertex(segment, 0), kMkNoErr);
-    art->mesh.Select(piece.points.front().vertex, false);
+    EXPECT_EQ(art->mesh->InsertKnots(segment, 0, 1), kMkNoErr);
+    EXPECT_EQ(art->mesh->KnotToVertex(segment, 0), kMkNoErr);
+    art->mesh->Select(piece.points.front().vertex, false);
     return piece.points.front().vertex;
   }
 };

@@ -25,7 +25,7 @@ class HandlePresetTest : public mktest::HandleOpsTest {
 
 TEST_F(HandlePresetTest, ThirdLaysRetractedHandlesOfAStraightSegmentOnTheChord) {
   mkh::Art* art = AddMesh(2, 1);
-  mkh::Piece& row = art->mesh.rows[0][0];
+  mkh::Piece& row = art->mesh->rows[0][0];
   row.out = {0, 0};
   row.in = {10, 0};
   SelectNodes(art, {{0, 0}, {1, 0}});
@@ -38,15 +38,15 @@ TEST_F(HandlePresetTest, ThirdLaysRetractedHandlesOfAStraightSegmentOnTheChord) 
 // although a knot pulls the segment far off the chord.
 TEST_F(HandlePresetTest, ThirdKeepsACurvedHandlesDirectionAndMeasuresTheChord) {
   mkh::Art* art = AddMesh(1, 1);
-  mkh::Piece& row = art->mesh.rows[0][0];
-  ASSERT_EQ(art->mesh.InsertKnots({row.segments.front(), false}, 0, 1), kMkNoErr);
+  mkh::Piece& row = art->mesh->rows[0][0];
+  ASSERT_EQ(art->mesh->InsertKnots({row.segments.front(), false}, 0, 1), kMkNoErr);
   row.points[0].at = {5, 30};
   row.out = {1, 1};
   SelectNodes(art, {{0, 0}});
   Apply(mkp::kHandlesThird, 0, 0, 0);
   EXPECT_PT_NEAR(row.out, mktest::Polar({0, 0}, 10.0 / 3, 45), kTol);
   EXPECT_PT_NEAR(row.points[0].at, (Pt{5, 30}), 0);
-  EXPECT_PT_NEAR(art->mesh.columns[0][0].out, (Pt{0, 10.0 / 3}), kTol);  // the corner's other handle too
+  EXPECT_PT_NEAR(art->mesh->columns[0][0].out, (Pt{0, 10.0 / 3}), kTol);  // the corner's other handle too
 }
 
 struct CloseCase {
@@ -59,10 +59,10 @@ class RetractedHandleTest : public HandlePresetTest, public ::testing::WithParam
 // Closeness is by distance: (0.4, 0.4) lies 0.57 away and keeps its direction.
 TEST_P(RetractedHandleTest, HandlesWithinHalfAUnitTakeTheChordsDirection) {
   mkh::Art* art = AddMesh(1, 1);
-  art->mesh.rows[0][0].out = GetParam().offset;
+  art->mesh->rows[0][0].out = GetParam().offset;
   SelectNodes(art, {{0, 0}});
   Apply(mkp::kHandlesThird, 0, 0, 0);
-  EXPECT_PT_NEAR(art->mesh.rows[0][0].out, mktest::Polar({0, 0}, 10.0 / 3, GetParam().degrees), kTol);
+  EXPECT_PT_NEAR(art->mesh->rows[0][0].out, mktest::Polar({0, 0}, 10.0 / 3, GetParam().degrees), kTol);
 }
 
 INSTANTIATE_TEST_SUITE_P(Offsets, RetractedHandleTest,
@@ -86,7 +86,7 @@ class HandleFilterTest : public mktest::HandleOpsTest,
              {m.Node(2, 2), "d"}, {m.Node(2, 0), "b2"}, {m.Node(1, 1), "n11"}, {m.Node(0, 2), "c2"},
              {m.Node(1, 2), "d1"}, {m.Node(2, 1), "d2"}};
     SelectNodes(art, {{0, 0}, {1, 0}, {0, 1}, {2, 2}});
-    art->mesh.Select(v, true);
+    art->mesh->Select(v, true);
   }
   std::string Name(VertexId id) const { return names.count(id) ? names.at(id) : "?"; }
   // The handles that differ from before, "a>v b>v ..." in sorted order.
@@ -109,8 +109,8 @@ class HandleFilterTest : public mktest::HandleOpsTest,
 TEST_P(HandleFilterTest, ButtonsSetExactlyTheFilteredHandles) {
   const auto& [key, alt, ctrl, expected] = GetParam();
   if (key == 149) {
-    for (VertexId p = art->mesh.FirstVertex(); p != mkh::kNoVertex; p = art->mesh.NextVertex(p))
-      for (int k = 0; k < art->mesh.SegmentCount(p); ++k) art->mesh.SetHandle(p, k, At(art, p));
+    for (VertexId p = art->mesh->FirstVertex(); p != mkh::kNoVertex; p = art->mesh->NextVertex(p))
+      for (int k = 0; k < art->mesh->SegmentCount(p); ++k) art->mesh->SetHandle(p, k, At(art, p));
   }
   const mktest::HandleMap before = mktest::AllHandles(art->mesh);
   mkp::RunDispatchEntry(key, alt, ctrl);
@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(HandlePresetTest, NothingSelectedChangesNothing) {
   mkh::Art* art = AddMesh(2, 2);
-  art->mesh.rows[0][0].out = {1, 1};
+  art->mesh->rows[0][0].out = {1, 1};
   const mktest::HandleMap before = mktest::AllHandles(art->mesh);
   for (int32_t preset : {mkp::kHandlesThird, mkp::kHandlesZero}) {
     Apply(preset, 0, 0, 0);
@@ -149,10 +149,10 @@ TEST_F(HandlePresetTest, EverySelectedMeshIsProcessed) {
   SelectNodes(first, {{0, 0}});
   SelectNodes(second, {{1, 1}});
   Apply(mkp::kHandlesZero, 0, 0, 0);
-  EXPECT_EQ(first->mesh.rows[0][0].out, (Pt{0, 0}));
-  EXPECT_PT_NEAR(first->mesh.rows[0][0].in, (Pt{20.0 / 3, 0}), kTol);  // its unselected end
-  EXPECT_EQ(second->mesh.rows[1][0].in, (Pt{10, 10}));
-  EXPECT_EQ(second->mesh.columns[1][0].in, (Pt{10, 10}));
+  EXPECT_EQ(first->mesh->rows[0][0].out, (Pt{0, 0}));
+  EXPECT_PT_NEAR(first->mesh->rows[0][0].in, (Pt{20.0 / 3, 0}), kTol);  // its unselected end
+  EXPECT_EQ(second->mesh->rows[1][0].in, (Pt{10, 10}));
+  EXPECT_EQ(second->mesh->columns[1][0].in, (Pt{10, 10}));
 }
 
 }  // namespace

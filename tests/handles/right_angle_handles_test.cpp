@@ -49,7 +49,7 @@ class RightAngleTest : public mktest::HandleOpsTest {
   void SetUp() override {
     HandleOpsTest::SetUp();
     art = AddMesh(2, 2);
-    center = art->mesh.Node(1, 1);
+    center = art->mesh->Node(1, 1);
     SetHandle(art, center, kI, kFwd, 3, 0);
     SetHandle(art, center, kI, kBack, 4, 180);
     SetHandle(art, center, kJ, kFwd, 5, 80);
@@ -79,8 +79,8 @@ TEST_P(RightAngleVariantTest, TurnsTheChangedAxesToARightAngle) {
   ExpectHandle(art, center, kI, kBack, 4, c.i1);
   ExpectHandle(art, center, kJ, kFwd, 5, c.j0);
   ExpectHandle(art, center, kJ, kBack, 6, c.j1);
-  EXPECT_EQ(art->mesh.vertices[center].smoothI, c.changeI != 0);
-  EXPECT_EQ(art->mesh.vertices[center].smoothJ, c.changeJ != 0);
+  EXPECT_EQ(art->mesh->vertices[center].smoothI, c.changeI != 0);
+  EXPECT_EQ(art->mesh->vertices[center].smoothJ, c.changeJ != 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Flags, RightAngleVariantTest,
@@ -101,20 +101,20 @@ TEST_F(RightAngleTest, CtrlAltOnTheButtonRunsNothingAndAltTurnsJOnly) {
 // Corner (0, 0) has one handle per axis: 10 and 60 degrees, 50 apart, so
 // each turns by 20; no opposite handle appears.
 TEST_F(RightAngleTest, CornerNodeGetsItsTwoHandlesAtARightAngle) {
-  const mkh::VertexId corner = art->mesh.Node(0, 0);
+  const mkh::VertexId corner = art->mesh->Node(0, 0);
   SetHandle(art, corner, kI, kFwd, 3, 10);
   SetHandle(art, corner, kJ, kFwd, 4, 60);
   SelectNodes(art, {{0, 0}});
   Run(1, 1);
   ExpectHandle(art, corner, kI, kFwd, 3, -10);
   ExpectHandle(art, corner, kJ, kFwd, 4, 80);
-  EXPECT_EQ(art->mesh.SegmentCount(corner), 2);
+  EXPECT_EQ(art->mesh->SegmentCount(corner), 2);
 }
 
 // Border node (1, 0): the I pair at 10 and 170 degrees is first read as one
 // axis at 0; with J at 100 both turn by -5.
 TEST_F(RightAngleTest, BorderNodeMakesItsPairCollinearAndCrossesTheSingleHandle) {
-  const mkh::VertexId border = art->mesh.Node(1, 0);
+  const mkh::VertexId border = art->mesh->Node(1, 0);
   SetHandle(art, border, kI, kFwd, 3, 10);
   SetHandle(art, border, kI, kBack, 2, 170);
   SetHandle(art, border, kJ, kFwd, 4, 100);
@@ -129,7 +129,7 @@ TEST_F(RightAngleTest, BorderNodeMakesItsPairCollinearAndCrossesTheSingleHandle)
 // runs at -10 and J at -60, 50 below it; each turns 20 away from the other
 // and J stays below I.
 TEST_F(RightAngleTest, AxesFromBackwardHandlesKeepTheirOrientation) {
-  const mkh::VertexId corner = art->mesh.Node(2, 2);
+  const mkh::VertexId corner = art->mesh->Node(2, 2);
   SetHandle(art, corner, kI, kBack, 3, 170);  // I axis at -10
   SetHandle(art, corner, kJ, kBack, 4, 120);  // J axis at -60, 50 below I
   SelectNodes(art, {{2, 2}});
@@ -141,7 +141,7 @@ TEST_F(RightAngleTest, AxesFromBackwardHandlesKeepTheirOrientation) {
 TEST_F(RightAngleTest, OnlySelectedNodesChange) {
   const mkh::VertexId vertex = AddRowVertex(art, 0, 1);
   SetHandle(art, vertex, kI, kFwd, 2, 30);
-  art->mesh.Select(vertex, true);
+  art->mesh->Select(vertex, true);
   mktest::HandleMap before = mktest::AllHandles(art->mesh);
   Run(1, 1);
   mktest::HandleMap after = mktest::AllHandles(art->mesh);
@@ -152,7 +152,7 @@ TEST_F(RightAngleTest, OnlySelectedNodesChange) {
 }
 
 TEST_F(RightAngleTest, NothingSelectedChangesNothing) {
-  art->mesh.SelectAll(false);
+  art->mesh->SelectAll(false);
   const mktest::HandleMap before = mktest::AllHandles(art->mesh);
   Run(1, 1);
   EXPECT_TRUE(mktest::AllHandles(art->mesh) == before);

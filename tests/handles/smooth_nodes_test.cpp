@@ -18,9 +18,9 @@ class SmoothNodesTest : public mktest::HandleOpsTest {
   void SetUp() override {
     HandleOpsTest::SetUp();
     art = AddMesh(2, 2);
-    center = art->mesh.Node(1, 1);
-    corner = art->mesh.Node(0, 0);
-    far = art->mesh.Node(2, 2);
+    center = art->mesh->Node(1, 1);
+    corner = art->mesh->Node(0, 0);
+    far = art->mesh->Node(2, 2);
     SetHandle(art, center, kI, kFwd, 3, 0);
     SetHandle(art, center, kI, kBack, 4, 170);
     SetHandle(art, center, kJ, kFwd, 5, 80);
@@ -60,8 +60,8 @@ TEST_P(SmoothAxisTest, MakesTheChosenPairsOppositeAndLeavesCornersAlone) {
   ExpectHandle(art, center, kI, kBack, 4, c.smoothI ? 175 : 170);
   ExpectHandle(art, center, kJ, kFwd, 5, c.smoothJ ? 75 : 80);
   ExpectHandle(art, center, kJ, kBack, 2, c.smoothJ ? 255 : 250);
-  EXPECT_EQ(art->mesh.vertices[center].smoothI, c.smoothI);
-  EXPECT_EQ(art->mesh.vertices[center].smoothJ, c.smoothJ);
+  EXPECT_EQ(art->mesh->vertices[center].smoothI, c.smoothI);
+  EXPECT_EQ(art->mesh->vertices[center].smoothJ, c.smoothJ);
   ExpectCornersKept();
 }
 
@@ -75,7 +75,7 @@ TEST_F(SmoothNodesTest, CtrlAltSmoothsOnlySelectedCorners) {
   Click(0x80, 0x40);
   ExpectHandle(art, corner, kI, kFwd, 3, -55);
   ExpectHandle(art, corner, kJ, kFwd, 4, 125);
-  EXPECT_TRUE(art->mesh.vertices[corner].smoothI);
+  EXPECT_TRUE(art->mesh->vertices[corner].smoothI);
   ExpectHandle(art, center, kI, kBack, 4, 170);
   ExpectHandle(art, center, kJ, kFwd, 5, 80);
   ExpectHandle(art, far, kI, kBack, 3, 190);
@@ -85,17 +85,17 @@ TEST_F(SmoothNodesTest, ASelectedVertexIsSmoothedAlongItsLine) {
   const mkh::VertexId vertex = AddRowVertex(art, 0, 2);
   SetHandle(art, vertex, kI, kFwd, 2, 20);
   SetHandle(art, vertex, kI, kBack, 3, 180);
-  art->mesh.SelectAll(false);
-  art->mesh.Select(vertex, true);
+  art->mesh->SelectAll(false);
+  art->mesh->Select(vertex, true);
   Click(0, 0);
   ExpectHandle(art, vertex, kI, kFwd, 2, 10);
   ExpectHandle(art, vertex, kI, kBack, 3, 190);
-  EXPECT_TRUE(art->mesh.vertices[vertex].smoothI);
+  EXPECT_TRUE(art->mesh->vertices[vertex].smoothI);
   ExpectHandle(art, center, kI, kFwd, 3, 0);
 }
 
 TEST_F(SmoothNodesTest, NothingSelectedChangesNothing) {
-  art->mesh.SelectAll(false);
+  art->mesh->SelectAll(false);
   const mktest::HandleMap before = mktest::AllHandles(art->mesh);
   EXPECT_EQ(mkp::SmoothMeshNodes(1, 1, 1), kMkNoErr);
   ExpectNoLiveHandles();

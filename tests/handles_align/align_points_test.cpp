@@ -65,12 +65,12 @@ class AlignTest : public mktest::PluginTest {
     PluginTest::SetUp();
     left = AddMesh(1, 1);
     right = AddMesh(3, 1);
-    leftPoint = left->mesh.Node(1, 0);
-    rightPoint = right->mesh.Node(3, 1);
-    left->mesh.SetHandle(leftPoint, 0, {7, 2});
-    right->mesh.SetHandle(rightPoint, 1, {31, 13});
-    left->mesh.Select(leftPoint, true);
-    right->mesh.Select(rightPoint, true);
+    leftPoint = left->mesh->Node(1, 0);
+    rightPoint = right->mesh->Node(3, 1);
+    left->mesh->SetHandle(leftPoint, 0, {7, 2});
+    right->mesh->SetHandle(rightPoint, 1, {31, 13});
+    left->mesh->Select(leftPoint, true);
+    right->mesh->Select(rightPoint, true);
   }
   // The shapes expected when the two selected points go to `to` (one
   // coordinate replaced) and nothing else moves.
@@ -106,8 +106,8 @@ TEST_P(AlignCasesTest, MovesEverySelectedPointWithItsHandles) {
     SCOPED_TRACE("right mesh");
     ExpectMovedRigidly(rightBefore, ShapeOf(right->mesh), With(rightBefore, rightPoint, c.right));
   }
-  EXPECT_EQ(left->mesh.Validate(), "");
-  EXPECT_EQ(right->mesh.Validate(), "");
+  EXPECT_EQ(left->mesh->Validate(), "");
+  EXPECT_EQ(right->mesh->Validate(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -124,14 +124,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(AlignTest, TheButtonsRunTheAlignment) {
   mkp::RunDispatchEntry(150, 0x80, 0);  // x to the largest
   ExpectNoLiveHandles();
-  EXPECT_PT_NEAR(left->mesh.vertices[leftPoint].at, (Pt{30, 0}), kTol);
+  EXPECT_PT_NEAR(left->mesh->vertices[leftPoint].at, (Pt{30, 0}), kTol);
   mkp::RunDispatchEntry(152, 0, 0x40);  // y to the smallest
   ExpectNoLiveHandles();
-  EXPECT_PT_NEAR(right->mesh.vertices[rightPoint].at, (Pt{30, 0}), kTol);
+  EXPECT_PT_NEAR(right->mesh->vertices[rightPoint].at, (Pt{30, 0}), kTol);
 }
 
 TEST_F(AlignTest, ASinglePointWithTheCentreStaysAndAnIdleMeshIsUntouched) {
-  right->mesh.Select(rightPoint, false);
+  right->mesh->Select(rightPoint, false);
   const Shape leftBefore = ShapeOf(left->mesh), rightBefore = ShapeOf(right->mesh);
   for (int32_t axis : {0, 1}) {
     EXPECT_EQ(mkp::AlignPoints(axis, mkp::kAlignCentre), kMkNoErr);
@@ -142,8 +142,8 @@ TEST_F(AlignTest, ASinglePointWithTheCentreStaysAndAnIdleMeshIsUntouched) {
 }
 
 TEST_F(AlignTest, NothingSelectedMovesNothing) {
-  left->mesh.SelectAll(false);
-  right->mesh.SelectAll(false);
+  left->mesh->SelectAll(false);
+  right->mesh->SelectAll(false);
   const Shape leftBefore = ShapeOf(left->mesh), rightBefore = ShapeOf(right->mesh);
   EXPECT_EQ(mkp::AlignPoints(0, mkp::kAlignLargest), kMkNoErr);
   ExpectNoLiveHandles();
@@ -157,7 +157,7 @@ TEST_F(WholeMeshAlignTest, AWhollySelectedMeshAlignsEveryVertex) {
   mkh::Art* art = AddMesh(2, 2);
   mktest::AddLineVertices(art->mesh, mkh::kAxisI, 1, 1, 2);
   mktest::AddLineVertices(art->mesh, mkh::kAxisJ, 2, 0, 1);
-  art->mesh.SetHandle(art->mesh.Node(1, 1), 3, {12, 14});
+  art->mesh->SetHandle(art->mesh->Node(1, 1), 3, {12, 14});
   doc.SetSelected(*art, true);
   const Shape before = ShapeOf(art->mesh);
   EXPECT_EQ(mkp::AlignPoints(0, mkp::kAlignSmallest), kMkNoErr);
@@ -165,7 +165,7 @@ TEST_F(WholeMeshAlignTest, AWhollySelectedMeshAlignsEveryVertex) {
   std::vector<Pt> expected = before.points;
   for (Pt& p : expected) p.x = 0;
   ExpectMovedRigidly(before, ShapeOf(art->mesh), expected);
-  EXPECT_EQ(art->mesh.Validate(), "");
+  EXPECT_EQ(art->mesh->Validate(), "");
 }
 
 }  // namespace

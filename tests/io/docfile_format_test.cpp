@@ -173,7 +173,7 @@ TEST(DocFileBudget, WhatTheLoaderRefusesIsNeverSaved) {
   mkh::Document doc;
   mkh::Art* mesh = nullptr;
   ASSERT_EQ(doc.Create(mkh::kMesh, kMkPlaceAboveAll, nullptr, &mesh), kMkNoErr);
-  ASSERT_EQ(mesh->mesh.InitGrid(2, 1), kMkNoErr);
+  ASSERT_EQ(mesh->mesh->InitGrid(2, 1), kMkNoErr);
   const std::string path = (fs::temp_directory_path() / ("mk-budget-" + std::to_string(::getpid()))).string();
   struct Case {
     const char* what;
@@ -186,7 +186,7 @@ TEST(DocFileBudget, WhatTheLoaderRefusesIsNeverSaved) {
       {"grid too large", [](mkh::Mesh& m) { m.iSize = 5000; }, "/art/0/iSize"},
   };
   for (const Case& c : cases) {
-    ASSERT_EQ(mesh->mesh.InitGrid(2, 1), kMkNoErr);
+    ASSERT_EQ(mesh->mesh->InitGrid(2, 1), kMkNoErr);
     c.spoil(mesh->mesh);
     std::string error;
     EXPECT_FALSE(mkh::SaveDocument(doc, path, &error)) << c.what;

@@ -56,7 +56,7 @@ std::string Walks(mkh::Document& doc) {
   std::string ids;
   for (mkh::Art* art : doc.All()) {
     if (art->type != mkh::kMesh) continue;
-    for (mkh::VertexId v = art->mesh.FirstVertex(); v != mkh::kNoVertex; v = art->mesh.NextVertex(v))
+    for (mkh::VertexId v = art->mesh->FirstVertex(); v != mkh::kNoVertex; v = art->mesh->NextVertex(v))
       ids += std::to_string(v) + " ";
     ids += "| ";
   }
@@ -130,7 +130,7 @@ std::string Grid(int n) {
   mkh::Document doc;
   mkh::Art* art = nullptr;
   doc.Create(mkh::kMesh, kMkPlaceAboveAll, nullptr, &art);
-  art->mesh.InitGrid(n, n);
+  art->mesh->InitGrid(n, n);
   doc.SetSelected(*art, true);
   return mkh::DocumentToJson(doc);
 }
@@ -182,8 +182,8 @@ TEST(DocFilePages, ALargeFileLoadsAsItsWholeTextReads) {
   mkh::Document doc;
   mkh::Art* art = nullptr;
   doc.Create(mkh::kMesh, kMkPlaceAboveAll, nullptr, &art);
-  art->mesh.InitGrid(100, 100);  // some 2 MB of text
-  art->mesh.Select(art->mesh.Node(3, 4), true);
+  art->mesh->InitGrid(100, 100);  // some 2 MB of text
+  art->mesh->Select(art->mesh->Node(3, 4), true);
   const std::string written = mkh::DocumentToJson(doc);
   ASSERT_GT(written.size(), size_t(2) << 20);
   for (const Form& form : Forms(written)) {

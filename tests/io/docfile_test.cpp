@@ -123,7 +123,7 @@ TEST(DocFile, TheExamplesReadAsTheyLook) {
   // "selected": true on a mesh object selects all of it.
   ASSERT_TRUE(mkh::LoadDocument(std::string(MK_EXAMPLES_DIR) + "/two-meshes-sharing-a-side.mkd.json", &doc, &error));
   ASSERT_EQ(doc.FindSelected(mkh::kMesh).size(), 2u);
-  for (const mkh::Art* mesh : doc.FindSelected(mkh::kMesh)) EXPECT_TRUE(mesh->mesh.HasAll()) << mesh->name;
+  for (const mkh::Art* mesh : doc.FindSelected(mkh::kMesh)) EXPECT_TRUE(mesh->mesh->HasAll()) << mesh->name;
 }
 
 // Every vertex record, piece and point of two meshes, compared exactly.
@@ -181,7 +181,7 @@ TEST(DocFile, AMeshWithKnotsVerticesAndEveryColourKindRoundTrips) {
   mkh::Document back;
   std::string error;
   ASSERT_TRUE(mkh::ParseDocument(mkh::DocumentToJson(doc), &back, &error)) << error;
-  EXPECT_EQ(back.root.children[0]->mesh.Validate(), "");
+  EXPECT_EQ(back.root.children[0]->mesh->Validate(), "");
   ExpectSameMesh(m, back.root.children[0]->mesh);
   ExpectSameMesh(doc.root.children[2]->mesh, back.root.children[2]->mesh);
   EXPECT_EQ(Written(back), Written(doc));
@@ -199,9 +199,9 @@ TEST(DocFile, WholeSelectionRoundTrips) {
     const mkh::Art& a = *doc.root.children[k];
     const mkh::Art& b = *back.root.children[k];
     EXPECT_EQ(doc.IsSelected(a), back.IsSelected(b)) << a.name;
-    EXPECT_EQ(a.type == mkh::kMesh ? a.mesh.selectedCount : 0, b.type == mkh::kMesh ? b.mesh.selectedCount : 0);
+    EXPECT_EQ(a.type == mkh::kMesh ? a.mesh->selectedCount : 0, b.type == mkh::kMesh ? b.mesh->selectedCount : 0);
   }
-  EXPECT_TRUE(back.root.children[2]->mesh.HasAll());
+  EXPECT_TRUE(back.root.children[2]->mesh->HasAll());
   EXPECT_TRUE(back.root.children[1]->path.anchors[3].selected);
   EXPECT_EQ(Written(back), Written(doc));
 }
@@ -223,7 +223,7 @@ TEST(DocFile, UnknownKeysAreKeptAndWrittenBack) {
   EXPECT_EQ(doc.extra["generator"]["name"], "by hand");
   EXPECT_EQ(doc.root.children[0]->extra["locked"], true);
   EXPECT_EQ(doc.root.children[0]->children[0]->extra["colour-tag"], "red");
-  EXPECT_EQ(doc.root.children[1]->raster.pixels, (std::vector<uint8_t>{1, 2, 3, 4, 5}));
+  EXPECT_EQ(doc.root.children[1]->raster->pixels, (std::vector<uint8_t>{1, 2, 3, 4, 5}));
   EXPECT_EQ(Written(doc), original) << json::diff(original, Written(doc)).dump();
 }
 
@@ -479,7 +479,7 @@ TEST_F(Files, AFailedSaveLeavesTheOldFileAndNoTemporary) {
   EXPECT_FALSE(SaveWithoutPrivileges(doc, P("doc.json")));  // the folder is not writable
   fs::permissions(dir_, fs::perms::owner_all);
 
-  doc.root.children[0]->mesh.vertices[1].at.x = std::numeric_limits<double>::quiet_NaN();
+  doc.root.children[0]->mesh->vertices[1].at.x = std::numeric_limits<double>::quiet_NaN();
   EXPECT_FALSE(mkh::SaveDocument(doc, P("doc.json"), &error));  // would not load back
   EXPECT_NE(error.find("would not read back"), std::string::npos) << error;
 
@@ -560,8 +560,8 @@ TEST(Sample, HasWhatTheDemoShows) {
   EXPECT_TRUE(doc.IsSelected(square));
   ASSERT_EQ(small.type, mkh::kMesh);
   EXPECT_EQ(small.name, "small");
-  EXPECT_EQ(small.mesh.iSize, 2);
-  EXPECT_EQ(small.mesh.Validate(), "");
+  EXPECT_EQ(small.mesh->iSize, 2);
+  EXPECT_EQ(small.mesh->Validate(), "");
   EXPECT_FALSE(doc.IsSelected(small));
 }
 

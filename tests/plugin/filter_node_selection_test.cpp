@@ -35,9 +35,9 @@ class FilterTest : public mktest::PluginTest {
     v0 = AddRowVertex(art, 0, 0);
     v1 = AddRowVertex(art, 1, 2);
   }
-  VertexId Node(int i, int j) const { return art->mesh.Node(i, j); }
+  VertexId Node(int i, int j) const { return art->mesh->Node(i, j); }
   void Select(const std::set<VertexId>& points) {
-    for (VertexId v : points) art->mesh.Select(v, true);
+    for (VertexId v : points) art->mesh->Select(v, true);
   }
   std::set<VertexId> Selected() const { return SelectedOf(art->mesh); }
   // Runs the filter and checks it returned 0 and left no handle behind.
@@ -101,8 +101,8 @@ TEST_F(FilterTest, EachSelectedMeshIsFilteredOnItsOwn) {
   mkh::Art* other = AddMesh(1, 1);
   const VertexId w = AddRowVertex(other, 0, 1);
   Select({Node(0, 0), v0});
-  other->mesh.Select(other->mesh.Node(1, 1), true);
-  other->mesh.Select(w, true);
+  other->mesh->Select(other->mesh->Node(1, 1), true);
+  other->mesh->Select(w, true);
   Filter(mkp::kKeepVertices);
   EXPECT_EQ(Selected(), (std::set<VertexId>{v0}));
   EXPECT_EQ(SelectedOf(other->mesh), (std::set<VertexId>{w}));

@@ -86,8 +86,8 @@ TEST_F(LoadedModule, ExportsAnEntryThatAnswersAClick) {
   SelectNodes(art, {{0, 0}});
   ASSERT_EQ(loaded.Start(host), kMkNoErr);
   EXPECT_TRUE(host.Click(mkp::kPaletteName, 1024, kMkCtrlKey));  // invert
-  EXPECT_FALSE(art->mesh.vertices[art->mesh.Node(0, 0)].selected);
-  EXPECT_TRUE(art->mesh.vertices[art->mesh.Node(1, 1)].selected);
+  EXPECT_FALSE(art->mesh->vertices[art->mesh->Node(0, 0)].selected);
+  EXPECT_TRUE(art->mesh->vertices[art->mesh->Node(1, 1)].selected);
   ExpectNoLiveHandles();
   EXPECT_EQ(loaded.Shutdown(host), kMkNoErr);
   EXPECT_TRUE(host.AcquiredSuites().empty());

@@ -48,7 +48,7 @@ TEST_F(Scaffold, AWhollySelectedMeshGivesTheWholeGrid) {
 
 TEST_F(Scaffold, OnlyNonNodeVerticesSelectedGiveAnEmptyBox) {
   mkh::Art* art = AddMesh(2, 2);
-  art->mesh.Select(AddRowVertex(art, 1, 1), true);
+  art->mesh->Select(AddRowVertex(art, 1, 1), true);
   mkp::SelectionBox box = BoxOf(art);
   EXPECT_TRUE(box.Empty());
   ExpectNoLiveHandles();

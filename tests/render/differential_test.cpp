@@ -154,9 +154,9 @@ class Differential : public mktest::MkhostTest {
     mkh::Document doc;
     mkh::Art* art = doc.Append(from == "clipped" ? NestClips(&doc, {{{Star({20, 15}, 15, 6.5)}}}) : nullptr, mkh::kMesh);
     art->name = "bent";
-    BentMesh(&art->mesh, 4, 3, Ramp);
-    if (from == "knots" || from == "clipped") AddKnotsAndVertex(&art->mesh);
-    if (from == "folded") FoldOut(&art->mesh);
+    BentMesh(&*art->mesh, 4, 3, Ramp);
+    if (from == "knots" || from == "clipped") AddKnotsAndVertex(&*art->mesh);
+    if (from == "folded") FoldOut(&*art->mesh);
     std::string error;
     EXPECT_TRUE(mkh::SaveDocument(doc, path, &error)) << error;
     return path;

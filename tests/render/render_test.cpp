@@ -248,11 +248,11 @@ TEST(RenderArt, PlacesPathsCompoundsAndRasters) {
   mkh::Art* image = doc.Append(nullptr, mkh::kRaster);
   // Three rows of red, red, black, black; pixel (u, v) -> (80 + 5 u, 30 + 5 v),
   // so red covers document x 80..90 and black 90..100, y 15..30.
-  image->raster.width = 4, image->raster.height = 3, image->raster.space = mkh::kSpaceCmyk;
+  image->raster->width = 4, image->raster->height = 3, image->raster->space = mkh::kSpaceCmyk;
   for (int row = 0; row < 3; ++row)
-    image->raster.pixels.insert(image->raster.pixels.end(), {0, 255, 255, 0, 0, 255, 255, 0, 0, 0, 0, 255, 0, 0, 0, 255});
+    image->raster->pixels.insert(image->raster->pixels.end(), {0, 255, 255, 0, 0, 255, 255, 0, 0, 0, 0, 255, 0, 0, 0, 255});
   double place[6] = {5, 0, 0, 5, 80, 30};
-  std::copy(place, place + 6, image->raster.matrix);
+  std::copy(place, place + 6, image->raster->matrix);
 
   mkh::RenderRequest request{100, 100, true, {0, 0, 100, 100}};
   mkh::View view;
@@ -301,7 +301,7 @@ TEST(ClipGroups, ShowTheMeshOnlyInsideTheirShapes) {
       {"a clip group whose first child is no shape", {}, true},
   };
   mkh::Document whole;
-  BentMesh(&whole.Append(nullptr, mkh::kMesh)->mesh, 4, 3, Ramp);
+  BentMesh(&*whole.Append(nullptr, mkh::kMesh)->mesh, 4, 3, Ramp);
   mkh::View view;
   int w = 320, h = 0;
   std::string error;
@@ -312,7 +312,7 @@ TEST(ClipGroups, ShowTheMeshOnlyInsideTheirShapes) {
     mkh::Document doc;
     mkh::Art* group = c.shapeless ? doc.Append(nullptr, mkh::kGroup) : NestClips(&doc, c.levels);
     group->clip = true;
-    BentMesh(&doc.Append(group, mkh::kMesh)->mesh, 4, 3, Ramp);
+    BentMesh(&*doc.Append(group, mkh::kMesh)->mesh, 4, 3, Ramp);
     mkh::Look transparent;
     transparent.transparent = true;
     cairo_surface_t* ours = mkh::RenderDocument(doc, view, w, h);

@@ -35,7 +35,7 @@ Imported Import(const MeshGradientSvg& svg) {
   std::string error;
   EXPECT_TRUE(mkh::ImportSvgText(svg.Text(), r.doc.get(), &r.warnings, &error)) << error;
   for (const mkh::Art* a : r.doc->All())
-    if (a->type == mkh::kMesh && !r.mesh) r.mesh = &a->mesh;
+    if (a->type == mkh::kMesh && !r.mesh) r.mesh = &*a->mesh;
   return r;
 }
 

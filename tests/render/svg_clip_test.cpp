@@ -224,7 +224,7 @@ TEST(SvgClipRoundTrip, ClipGroupsComeBackAsTheyWere) {
     }
     Art* mesh = doc.Append(inner, mkh::kMesh);
     mesh->name = "m";
-    BentMesh(&mesh->mesh, 4, 3, Bytes);
+    BentMesh(&*mesh->mesh, 4, 3, Bytes);
     mkh::View view;
     int w = 0, h = 0;
     std::string error;

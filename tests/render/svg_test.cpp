@@ -92,8 +92,8 @@ TEST(SvgRoundTrip, KnotsAndVerticesSplitIntoPatchesThatDrawTheSame) {
   ASSERT_EQ(meshes.size(), 1u);
   // A knot or vertex halves its piece's parameter: cell columns 1 and 2 and
   // cell rows 0 and 1 are cut in two.
-  EXPECT_EQ(meshes[0]->mesh.iSize, 6);
-  EXPECT_EQ(meshes[0]->mesh.jSize, 5);
+  EXPECT_EQ(meshes[0]->mesh->iSize, 6);
+  EXPECT_EQ(meshes[0]->mesh->jSize, 5);
   cairo_surface_t* a = mkh::RenderDocument(doc, view, w, h);
   cairo_surface_t* b = mkh::RenderDocument(*back.doc, view, w, h);
   EXPECT_LE(MeanDifference(a, b), 0.5);
@@ -400,7 +400,7 @@ TEST(SvgNames, ArtNamesBecomeUniqueXmlIdsAndComeBack) {
   const std::vector<std::string> names = {"left mesh", "left mesh", "3 <&> \"quoted\"", "", "caf\xc3\xa9"};
   for (const std::string& name : names) {
     mkh::Art* art = doc.Append(nullptr, mkh::kMesh);
-    BentMesh(&art->mesh, 2, 2, Bytes);
+    BentMesh(&*art->mesh, 2, 2, Bytes);
     art->name = name;
   }
   mkh::Art* path = doc.Append(nullptr, mkh::kPath);
@@ -437,7 +437,7 @@ TEST(SvgNames, ArtNamesBecomeUniqueXmlIdsAndComeBack) {
 
 TEST(SvgFallback, EachMeshHasItsPictureUnlessAskedNot) {
   mkh::Document doc;
-  for (int k = 0; k < 2; ++k) BentMesh(&doc.Append(nullptr, mkh::kMesh)->mesh, 3, 2, Ramp);
+  for (int k = 0; k < 2; ++k) BentMesh(&*doc.Append(nullptr, mkh::kMesh)->mesh, 3, 2, Ramp);
   mkh::View view;
   int w, h;
   std::string with = Export(doc, &view, &w, &h);

@@ -27,7 +27,7 @@ TEST_F(KilledSave, TheFileIsAlwaysAWholeDocument) {
   mkh::Document doc;
   mkh::Art* art = nullptr;
   ASSERT_EQ(doc.Create(mkh::kMesh, kMkPlaceAboveAll, nullptr, &art), kMkNoErr);
-  ASSERT_EQ(art->mesh.InitGrid(128, 128), kMkNoErr);
+  ASSERT_EQ(art->mesh->InitGrid(128, 128), kMkNoErr);
   doc.SetSelected(*art, true);
   const std::string file = P("big.mkd.json");
   std::string error;

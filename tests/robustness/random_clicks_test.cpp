@@ -56,7 +56,7 @@ class RandomClicks : public mktest::ModuleTest {
     EXPECT_EQ(host.LiveHandleCount(), 0) << step << ": host handles alive";
     for (mkh::Art* a : doc.All()) {
       if (a->type != mkh::kMesh) continue;
-      ASSERT_EQ(a->mesh.Validate(), "") << step << ", mesh \"" << a->name << "\"";
+      ASSERT_EQ(a->mesh->Validate(), "") << step << ", mesh \"" << a->name << "\"";
     }
   }
 

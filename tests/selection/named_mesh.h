@@ -39,12 +39,12 @@ class NamedMeshTest : public PluginTest {
   }
 
   static void Select(mkh::Art* mesh, const std::map<std::string, mkh::VertexId>& names, const Names& which) {
-    for (const std::string& name : which) mesh->mesh.Select(names.at(name), true);
+    for (const std::string& name : which) mesh->mesh->Select(names.at(name), true);
   }
   static Names Selected(const mkh::Art* mesh, const std::map<std::string, mkh::VertexId>& names) {
     Names selected;
     for (const auto& [name, v] : names)
-      if (mesh->mesh.vertices[v].selected) selected.insert(name);
+      if (mesh->mesh->vertices[v].selected) selected.insert(name);
     return selected;
   }
   static Names All(const std::map<std::string, mkh::VertexId>& names) {
@@ -58,7 +58,7 @@ class NamedMeshTest : public PluginTest {
   // The name of the vertex at a point of the mesh, "?" for none.
   std::string NameAt(MkRealPoint p) const {
     for (const auto& [name, v] : ids) {
-      const mkh::Pt at = art->mesh.vertices[v].at;
+      const mkh::Pt at = art->mesh->vertices[v].at;
       if (float(at.x) == p.h && float(at.y) == p.v) return name;
     }
     return "?";

@@ -93,7 +93,7 @@ TEST_P(RegionSelectionTest, SelectsExactlyTheRegion) {
   EXPECT_EQ(c.run(), kMkNoErr);
   ExpectNoLiveHandles();
   EXPECT_EQ(Selected(), Expand(c.after));
-  EXPECT_EQ(art->mesh.selectedCount, Expand(c.after).size());
+  EXPECT_EQ(art->mesh->selectedCount, Expand(c.after).size());
   EXPECT_EQ(doc.IsSelected(*art), !c.after.empty());
 }
 
@@ -117,12 +117,12 @@ TEST_F(RegionMeshTest, EachSelectedMeshGetsItsOwnRegion) {
   ExpectNoLiveHandles();
   EXPECT_EQ(Selected(), (Names{"10", "a", "b", "11"}));
   EXPECT_EQ(Selected(second, secondIds), (Names{"21", "c", "31"}));
-  EXPECT_EQ(idle->mesh.selectedCount, 0u);
+  EXPECT_EQ(idle->mesh->selectedCount, 0u);
 }
 
 TEST_F(RegionMeshTest, TheFixtureNamesEveryVertex) {
-  EXPECT_EQ(All(ids).size(), art->mesh.liveCount);
-  EXPECT_EQ(art->mesh.Validate(), "");
+  EXPECT_EQ(All(ids).size(), art->mesh->liveCount);
+  EXPECT_EQ(art->mesh->Validate(), "");
 }
 
 // The three buttons reach their operations with the variants of their modifiers.
@@ -143,7 +143,7 @@ TEST_F(RegionMeshTest, TheButtonsRunTheRegionSelections) {
   for (const Click& click : clicks) {
     SCOPED_TRACE("button " + std::to_string(click.key) + " alt " + std::to_string(click.alt) + " ctrl " +
                  std::to_string(click.ctrl));
-    art->mesh.SelectAll(false);
+    art->mesh->SelectAll(false);
     Select(click.before);
     mkp::RunDispatchEntry(click.key, click.alt, click.ctrl);
     ExpectNoLiveHandles();

@@ -65,13 +65,13 @@ TEST_F(ShiftTest, ShiftLeavesNonNodeVerticesAsTheyWere) {
   mkh::Art* art = AddMesh(2, 1);
   const mkh::VertexId kept = AddRowVertex(art, 0, 0);
   const mkh::VertexId idle = AddRowVertex(art, 1, 1);
-  art->mesh.Select(kept, true);
+  art->mesh->Select(kept, true);
   SelectPicture(art->mesh, "100 000");
   EXPECT_EQ(mkp::ShiftSelection(1, 0), kMkNoErr);
   ExpectNoLiveHandles();
   EXPECT_EQ(Picture(art->mesh), "010 000");
-  EXPECT_TRUE(art->mesh.vertices[kept].selected);
-  EXPECT_FALSE(art->mesh.vertices[idle].selected);
+  EXPECT_TRUE(art->mesh->vertices[kept].selected);
+  EXPECT_FALSE(art->mesh->vertices[idle].selected);
 }
 
 TEST_F(ShiftTest, ShiftOfAWhollySelectedMeshKeepsItWhole) {
@@ -80,7 +80,7 @@ TEST_F(ShiftTest, ShiftOfAWhollySelectedMeshKeepsItWhole) {
   doc.SetSelected(*art, true);
   EXPECT_EQ(mkp::ShiftSelection(0, -1), kMkNoErr);
   ExpectNoLiveHandles();
-  EXPECT_TRUE(art->mesh.HasAll());
+  EXPECT_TRUE(art->mesh->HasAll());
 }
 
 TEST_F(ShiftTest, ShiftNeedsExactlyOneSelectedMesh) {

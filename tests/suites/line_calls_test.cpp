@@ -202,7 +202,7 @@ TEST(LineCallsOfAHost, TheEndOfTheHostAppliesThem) {
   mkh::Document doc;
   Art* target = nullptr;
   ASSERT_EQ(doc.Create(mkh::kMesh, kMkPlaceAboveAll, nullptr, &target), kMkNoErr);
-  ASSERT_EQ(target->mesh.InitGrid(2, 2), kMkNoErr);
+  ASSERT_EQ(target->mesh->InitGrid(2, 2), kMkNoErr);
   {
     mkh::Host host(&doc);
     const MkMeshSuite* mesh = mktest::Bind<MkMeshSuite>(host, kMkMeshSuite, kMkMeshSuiteVersion);
@@ -210,8 +210,8 @@ TEST(LineCallsOfAHost, TheEndOfTheHostAppliesThem) {
     ASSERT_EQ(mesh->MeshInsertLineJ(mkh::ToHandle(target), 0.5f), kMkNoErr);
     EXPECT_EQ(host.LiveHandleCount(), 0);
   }
-  EXPECT_EQ(target->mesh.jSize, 4);
-  EXPECT_EQ(target->mesh.Validate(), "");
+  EXPECT_EQ(target->mesh->jSize, 4);
+  EXPECT_EQ(target->mesh->Validate(), "");
 }
 
 }  // namespace

@@ -19,12 +19,12 @@ void HostTest::ExpectNoLiveHandles() {
 mkh::Art* HostTest::AddMesh(int a, int b) {
   mkh::Art* art = nullptr;
   EXPECT_EQ(doc.Create(mkh::kMesh, kMkPlaceAboveAll, nullptr, &art), kMkNoErr);
-  EXPECT_EQ(art->mesh.InitGrid(a, b), kMkNoErr);
+  EXPECT_EQ(art->mesh->InitGrid(a, b), kMkNoErr);
   return art;
 }
 
 void HostTest::SelectNodes(mkh::Art* mesh, std::initializer_list<std::pair<int, int>> nodes) {
-  for (auto [i, j] : nodes) mesh->mesh.Select(mesh->mesh.Node(i, j), true);
+  for (auto [i, j] : nodes) mesh->mesh->Select(mesh->mesh->Node(i, j), true);
 }
 
 mkh::VertexId HostTest::AddRowVertex(mkh::Art* art, int i, int j) {

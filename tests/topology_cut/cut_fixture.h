@@ -109,7 +109,7 @@ class CutTest : public mktest::PluginTest {
 
   // Selects the nodes (i, j) of the mesh.
   static void SelectNodeList(mkh::Art* art, const std::vector<std::pair<int, int>>& nodes) {
-    for (auto [i, j] : nodes) art->mesh.Select(art->mesh.Node(i, j), true);
+    for (auto [i, j] : nodes) art->mesh->Select(art->mesh->Node(i, j), true);
   }
 
   // The live art directly in the layer, from the topmost down.

@@ -51,7 +51,7 @@ TEST_P(CutLineTest, PiecesReproduceTheirPartOfTheGrid) {
     }
     for (int k : {0, 1}) {
       EXPECT_EQ(art[k]->type, mkh::kMesh);
-      EXPECT_TRUE(art[k]->mesh.HasAll()) << "piece " << k << " wholly selected";
+      EXPECT_TRUE(art[k]->mesh->HasAll()) << "piece " << k << " wholly selected";
     }
     EXPECT_EQ(source->alive, keep != 0);
     if (keep) {
@@ -130,8 +130,8 @@ TEST_P(NoCutTest, ChangesNothing) {
   const NoCutCase& c = GetParam();
   mkh::Art* source = AddShapedMesh(3, 3);
   SelectNodeList(source, c.selectedNodes);
-  if (c.selectBorderVertex) source->mesh.Select(source->mesh.rows[0][1].points[0].vertex, true);
-  if (c.selectAll) source->mesh.SelectAll(true);
+  if (c.selectBorderVertex) source->mesh->Select(source->mesh->rows[0][1].points[0].vertex, true);
+  if (c.selectAll) source->mesh->SelectAll(true);
   const mkh::Mesh before = source->mesh;
 
   Run([] { return mkp::CutMesh(0); });
@@ -161,8 +161,8 @@ TEST_F(CutTest, NeedsExactlyOneSelectedMesh) {
   ExpectUnchanged(oneBefore, one->mesh);
   ExpectUnchanged(twoBefore, two->mesh);
 
-  one->mesh.SelectAll(false);
-  two->mesh.SelectAll(false);
+  one->mesh->SelectAll(false);
+  two->mesh->SelectAll(false);
   Run([] { return mkp::CutMesh(0); });
   EXPECT_EQ(LayerArt().size(), 2u);
 }

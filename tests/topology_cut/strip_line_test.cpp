@@ -32,9 +32,9 @@ class StripTest : public CutTest {
     int seed = 0;
     for (const Shaped& s : shaped) {
       ShapePiece(art->mesh, s.axis, s.line, s.piece, Lower(s.anchors), ++seed, LoudColour());
-      const mkh::Piece& p = art->mesh.PieceOf(s.axis, s.line, s.piece);
+      const mkh::Piece& p = art->mesh->PieceOf(s.axis, s.line, s.piece);
       for (size_t m = 0; m < s.anchors.size(); ++m)
-        if (s.anchors[m] == 'V') art->mesh.Select(p.points[m].vertex, true);
+        if (s.anchors[m] == 'V') art->mesh->Select(p.points[m].vertex, true);
     }
     return art;
   }
@@ -61,9 +61,9 @@ TEST_P(InsertLineTest, SplitsTheCellAtTheSelectedVertices) {
   const mkh::Axis across = c.along == mkh::kAxisI ? mkh::kAxisJ : mkh::kAxisI;
   const int a = c.along == mkh::kAxisI ? c.cells : 1, b = c.along == mkh::kAxisI ? 1 : c.cells;
   mkh::Art* art = AddStrip(a, b, {{c.along, 0, c.cell, c.sides[0]}, {c.along, 1, c.cell, c.sides[1]}});
-  for (size_t v = 1; v < art->mesh.vertices.size(); ++v)
-    if (art->mesh.Alive(mkh::VertexId(v)) && !art->mesh.vertices[v].isNode)
-      art->mesh.vertices[v].color = NodeColour(50 + int(v));
+  for (size_t v = 1; v < art->mesh->vertices.size(); ++v)
+    if (art->mesh->Alive(mkh::VertexId(v)) && !art->mesh->vertices[v].isNode)
+      art->mesh->vertices[v].color = NodeColour(50 + int(v));
   const mkh::Mesh before = art->mesh;
 
   Run([] { return mkp::CutMesh(0); });
@@ -126,8 +126,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(StripTest, NewLineThenCutsTheStrip) {
   mkh::Art* art = AddStrip(3, 1, {{mkh::kAxisI, 0, 1, "V"}, {mkh::kAxisI, 1, 1, "V"}});
   Run([] { return mkp::CutMesh(0); });
-  ASSERT_EQ(art->mesh.iSize, 4);
-  art->mesh.SelectAll(false);
+  ASSERT_EQ(art->mesh->iSize, 4);
+  art->mesh->SelectAll(false);
   SelectNodes(art, {{2, 0}});
   const mkh::Mesh before = art->mesh;
 
@@ -155,7 +155,7 @@ class StripNoChangeTest : public StripTest, public ::testing::WithParamInterface
 TEST_P(StripNoChangeTest, ChangesNothing) {
   const StripNoChangeCase& c = GetParam();
   mkh::Art* art = AddStrip(c.a, c.b, c.shaped);
-  if (c.selectAll) art->mesh.SelectAll(true);
+  if (c.selectAll) art->mesh->SelectAll(true);
   const mkh::Mesh before = art->mesh;
 
   Run([] { return mkp::CutMesh(0); });

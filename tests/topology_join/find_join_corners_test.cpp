@@ -37,9 +37,9 @@ class FindJoinCornersTest : public JoinTest, public testing::WithParamInterface<
  protected:
   mkh::Art* Build(const MeshSpec& spec) {
     mkh::Art* art = AddPlacedMesh(spec.a, spec.b, spec.origin, 0);
-    for (auto [i, j] : spec.selected) art->mesh.Select(art->mesh.Node(i, j), true);
-    if (spec.all) art->mesh.SelectAll(true);
-    if (spec.vertexOnly) art->mesh.Select(AddRowVertex(art, 0, 0), true);
+    for (auto [i, j] : spec.selected) art->mesh->Select(art->mesh->Node(i, j), true);
+    if (spec.all) art->mesh->SelectAll(true);
+    if (spec.vertexOnly) art->mesh->Select(AddRowVertex(art, 0, 0), true);
     return art;
   }
 };

@@ -88,8 +88,8 @@ TEST_P(JoinLayoutTest, SamePictureHoweverTheGridsAreNumbered) {
     const std::vector<mkh::Mesh> sources = {first->mesh, second->mesh};
     first->mesh = Renumbered(first->mesh, turns % 8);
     second->mesh = Renumbered(second->mesh, turns / 8);
-    ASSERT_EQ(first->mesh.Validate(), "");
-    ASSERT_EQ(second->mesh.Validate(), "");
+    ASSERT_EQ(first->mesh->Validate(), "");
+    ASSERT_EQ(second->mesh->Validate(), "");
     doc.SetSelected(*first, true);
     doc.SetSelected(*second, true);
 
@@ -100,7 +100,7 @@ TEST_P(JoinLayoutTest, SamePictureHoweverTheGridsAreNumbered) {
     mkh::Art* joined = doc.root.children.front();
     ASSERT_EQ(joined->type, mkh::kMesh);
     EXPECT_TRUE(doc.IsSelected(*joined));
-    ASSERT_EQ(joined->mesh.Validate(), "");
+    ASSERT_EQ(joined->mesh->Validate(), "");
     if (turns > 0) {
       ASSERT_TRUE(SameUpToNumbering(joined->mesh, reference, 1e-3));
       continue;

@@ -81,8 +81,8 @@ TEST_F(JoinSeamTest, ShorterSideGetsNewLines) {
   AddPair(wide, narrow);
   // Inner nodes of the facing sides steer the seam: the narrow mesh's side 2
   // and the wide mesh's side 0.
-  first->mesh.SelectAll(false);
-  second->mesh.SelectAll(false);
+  first->mesh->SelectAll(false);
+  second->mesh->SelectAll(false);
   SelectNodes(first, {{1, 1}});
   SelectNodes(second, {{1, 0}});
   const mkh::Mesh wideBefore = wide->mesh;
@@ -133,8 +133,8 @@ TEST_F(JoinSeamTest, SeamLinesWithDifferentKnotsAreMatched) {
   quarters.insert(quarters.end(), right.begin() + 1, right.end());
   SetRowPiece(lower->mesh, 0, 1, halves);
   SetRowPiece(upper->mesh, 0, 0, quarters);
-  ASSERT_EQ(lower->mesh.Validate(), "");
-  ASSERT_EQ(upper->mesh.Validate(), "");
+  ASSERT_EQ(lower->mesh->Validate(), "");
+  ASSERT_EQ(upper->mesh->Validate(), "");
   AddPair(upper, lower);
   const mkh::Mesh upperBefore = upper->mesh;
 
@@ -142,7 +142,7 @@ TEST_F(JoinSeamTest, SeamLinesWithDifferentKnotsAreMatched) {
   ExpectNoLiveHandles();
   mkh::Art* joined = Joined();
   ASSERT_NE(joined, nullptr);
-  ASSERT_EQ(joined->mesh.jSize, 2);
+  ASSERT_EQ(joined->mesh->jSize, 2);
   // Corners 2 and 1 anchor the seam, so the joined I runs from i = 1 to 0.
   const LineShape merged = LineBetween(joined->mesh, {0, 1}, {1, 1});
   const LineShape want = LineBetween(upperBefore, {1, 0}, {0, 0});
@@ -180,7 +180,7 @@ TEST_F(JoinSeamTest, RetractedCrossHandlePointsAcrossTheNewRow) {
   mkh::Art* upper = AddMesh(1, 1);
   Translate(upper->mesh, {0, 16});
   mkh::Art* lower = AddMesh(1, 1);
-  lower->mesh.columns[0][0].in = lower->mesh.vertices[lower->mesh.Node(0, 1)].at;  // (0, 10)
+  lower->mesh->columns[0][0].in = lower->mesh->vertices[lower->mesh->Node(0, 1)].at;  // (0, 10)
   AddPair(upper, lower);
 
   ASSERT_EQ(mkp::JoinMeshes(0, 0, 1), kMkNoErr);

@@ -58,7 +58,7 @@ TEST_F(JoinSelectionTest, FewerThanTwoSelectedMeshesChangeNothing) {
       EXPECT_EQ(mkp::JoinMeshes(1, 1, extraRow), kMkNoErr);
     }
     ExpectNothingChanged();
-    for (mkh::Art* art : c.selected) EXPECT_TRUE(art->mesh.HasAll());
+    for (mkh::Art* art : c.selected) EXPECT_TRUE(art->mesh->HasAll());
     ExpectNoLiveHandles();
   }
 }
@@ -77,10 +77,10 @@ TEST_F(JoinSelectionTest, ThirdSelectedMeshStays) {
   EXPECT_EQ(doc.root.children[2], third);
   EXPECT_FALSE(first->alive);
   EXPECT_FALSE(second->alive);
-  EXPECT_EQ(joined->mesh.iSize, 3);
-  EXPECT_EQ(joined->mesh.jSize, 5);
-  EXPECT_TRUE(joined->mesh.HasAll());
-  EXPECT_TRUE(third->mesh.HasAll());
+  EXPECT_EQ(joined->mesh->iSize, 3);
+  EXPECT_EQ(joined->mesh->jSize, 5);
+  EXPECT_TRUE(joined->mesh->HasAll());
+  EXPECT_TRUE(third->mesh->HasAll());
   EXPECT_FALSE(doc.IsSelected(*top));
   ExpectUnchanged(third->mesh, before[3]);
   ExpectUnchanged(top->mesh, before[0]);
@@ -97,7 +97,7 @@ TEST_F(JoinSelectionTest, MeshWithoutCellsIsRefused) {
   for (int extraRow : {0, 1}) EXPECT_EQ(mkp::JoinMeshes(0, 0, extraRow), kMkBadArgumentErr);
   ExpectNoLiveHandles();
   EXPECT_EQ(doc.root.children, (std::deque<mkh::Art*>{top, empty, first, second, third}));
-  EXPECT_TRUE(first->mesh.HasAll());
+  EXPECT_TRUE(first->mesh->HasAll());
   ExpectUnchanged(first->mesh, before[1]);
 }
 

@@ -35,7 +35,7 @@ class KnotButtonTest : public mktest::PluginTest {
   void Click(uint32_t alt, uint32_t ctrl) {
     mkp::RunDispatchEntry(kKnotButton, alt, ctrl);
     ExpectNoLiveHandles();
-    EXPECT_EQ(art->mesh.Validate(), "");
+    EXPECT_EQ(art->mesh->Validate(), "");
   }
   void ExpectNoKnots(const mkh::Mesh& m) {
     for (mkh::SegmentId s = m.FirstSegment(); s != mkh::kNoSegment; s = m.NextSegment(s))
@@ -76,7 +76,7 @@ TEST_F(KnotButtonTest, CtrlDeletesEveryKnotAndKeepsTheAnchors) {
     ASSERT_EQ(anchors.size(), wanted.size()) << "piece " << p;
     for (size_t k = 0; k < anchors.size(); ++k) EXPECT_EQ(anchors[k], wanted[k]) << "piece " << p << " anchor " << k;
   }
-  EXPECT_EQ(art->mesh.rows[0][0].segments.size(), 1u);
+  EXPECT_EQ(art->mesh->rows[0][0].segments.size(), 1u);
   ExpectNoKnots(art->mesh);
 }
 
@@ -124,7 +124,7 @@ TEST_P(KnotVariantTest, MeshWithoutKnotsIsUnchanged) {
 
 // With no point of the mesh selected, the mesh is not selected: no change.
 TEST_P(KnotVariantTest, UnselectedMeshIsUnchanged) {
-  art->mesh.SelectAll(false);
+  art->mesh->SelectAll(false);
   before = mktest::Snapshot(art->mesh);
   Click(GetParam().alt, GetParam().ctrl);
   EXPECT_EQ(mktest::Diff(before, mktest::Snapshot(art->mesh)), "");
@@ -135,7 +135,7 @@ TEST_P(KnotVariantTest, UnselectedMeshIsUnchanged) {
 TEST_P(KnotVariantTest, EverySelectedMeshIsChanged) {
   mkh::Art* second = AddMesh(1, 1);
   mktest::FillPiece(second->mesh, mkh::kAxisJ, 1, 0, "kvk");
-  second->mesh.Select(second->mesh.columns[1][0].points[1].vertex, true);
+  second->mesh->Select(second->mesh->columns[1][0].points[1].vertex, true);
   Click(GetParam().alt, GetParam().ctrl);
   ExpectNoKnots(art->mesh);
   ExpectNoKnots(second->mesh);

@@ -39,7 +39,7 @@ class VertexButtonTest : public mktest::PluginTest {
   void Click(uint32_t alt = 0, uint32_t ctrl = 0) {
     mkp::RunDispatchEntry(kVertexButton, alt, ctrl);
     ExpectNoLiveHandles();
-    EXPECT_EQ(art->mesh.Validate(), "");
+    EXPECT_EQ(art->mesh->Validate(), "");
   }
 
   mkh::Art* art = nullptr;
@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(AnyModifiers, VertexModifierTest,
 // The whole mesh selected: every non-node vertex is a knot, so each piece is
 // one segment between its nodes; nodes (selected, every one) stay as they were.
 TEST_F(VertexButtonTest, WholeSelectionLeavesOneSegmentPerPiece) {
-  art->mesh.SelectAll(true);
+  art->mesh->SelectAll(true);
   before = mktest::Snapshot(art->mesh);
   Click();
   const mkh::Mesh& m = art->mesh;
@@ -92,7 +92,7 @@ TEST_F(VertexButtonTest, WholeSelectionLeavesOneSegmentPerPiece) {
 
 // Only nodes selected: the mesh is selected, but no vertex of it is one to convert.
 TEST_F(VertexButtonTest, SelectedNodesAloneChangeNothing) {
-  art->mesh.SelectAll(false);
+  art->mesh->SelectAll(false);
   SelectNodes(art, {{0, 0}, {1, 0}, {1, 1}});
   before = mktest::Snapshot(art->mesh);
   Click();
@@ -102,7 +102,7 @@ TEST_F(VertexButtonTest, SelectedNodesAloneChangeNothing) {
 // The per-mesh step on a mesh with nothing selected leaves it alone (the
 // button cannot reach such a mesh: it is not selected).
 TEST_F(VertexButtonTest, StepOnMeshWithNothingSelectedChangesNothing) {
-  art->mesh.SelectAll(false);
+  art->mesh->SelectAll(false);
   before = mktest::Snapshot(art->mesh);
   EXPECT_EQ(mkp::VerticesToKnotsOfMesh(mkh::ToHandle(art)), kMkNoErr);
   ExpectNoLiveHandles();
@@ -115,8 +115,8 @@ TEST_F(VertexButtonTest, StepOnMeshWithNothingSelectedChangesNothing) {
 // colours the mesh shows there, not their own: a red vertex on a white mesh
 // comes back white.
 TEST_F(VertexButtonTest, BackToVerticesRestoresPlacesNotColours) {
-  art->mesh.SelectAll(true);
-  art->mesh.vertices[rowFirst].color = mkh::RgbColor(1, 0, 0);
+  art->mesh->SelectAll(true);
+  art->mesh->vertices[rowFirst].color = mkh::RgbColor(1, 0, 0);
   before = mktest::Snapshot(art->mesh);
   Click();
   EXPECT_EQ(mkp::KnotsToVertices(), kMkNoErr);

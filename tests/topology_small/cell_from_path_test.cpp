@@ -283,7 +283,7 @@ TEST_F(CellFromPathTest, CtrlKeepsThePathDeselectedUnderTheSelectedMesh) {
   mkh::Art* mesh = doc.root.children[0];
   EXPECT_EQ(mesh->type, mkh::kMesh);
   EXPECT_EQ(doc.root.children[1], path);
-  EXPECT_TRUE(mesh->mesh.HasAll());
+  EXPECT_TRUE(mesh->mesh->HasAll());
   ExpectNoLiveHandles();
 }
 
@@ -373,7 +373,7 @@ TEST_F(CellFromPathTest, ButtonPassesCtrlThenAlt) {
     EXPECT_EQ(path->alive, click.kept);
     mkh::Art* mesh = Meshes().at(0);
     const MkColor want = click.red ? mkh::RgbColor(1, 0, 0) : kGrey;
-    EXPECT_TRUE(SameColour(mesh->mesh.vertices[mesh->mesh.Node(0, 0)].color, want));
+    EXPECT_TRUE(SameColour(mesh->mesh->vertices[mesh->mesh->Node(0, 0)].color, want));
     ExpectNoLiveHandles();
     ASSERT_EQ(doc.Dispose(mesh), kMkNoErr);
     if (path->alive) {

@@ -245,8 +245,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MoveCornerTest, TwoSelectedMeshesAreLeftAlone) {
   for (int k = 0; k < 2; ++k) {
     mkh::Art* art = AddBorderedMesh(1, 1);
-    art->mesh.Select(art->mesh.Node(0, 0), true);
-    art->mesh.Select(border[0][0], true);
+    art->mesh->Select(art->mesh->Node(0, 0), true);
+    art->mesh->Select(border[0][0], true);
   }
   const std::string before = mkh::DocumentToJson(doc);
 

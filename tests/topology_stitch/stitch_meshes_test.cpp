@@ -29,7 +29,7 @@ class StitchTest : public JoinTest {
     EXPECT_EQ(left.size(), 1u);
     if (left.size() != 1 || left[0]->type != mkh::kMesh) return nullptr;
     EXPECT_TRUE(doc.IsSelected(*left[0]));
-    EXPECT_EQ(left[0]->mesh.Validate(), "");
+    EXPECT_EQ(left[0]->mesh->Validate(), "");
     return left[0];
   }
 };
@@ -135,8 +135,8 @@ TEST_P(StitchSeamColourTest, KindsAreMatchedBeforeAveraging) {
     for (mkh::Art* art : Left()) doc.Dispose(art);
     mkh::Art* second = AddPlacedMesh(2, 1, {20, 0}, 2);
     mkh::Art* first = AddPlacedMesh(2, 1, {0, 0}, 1);
-    first->mesh.vertices[first->mesh.Node(2, 0)].color = c.first;
-    second->mesh.vertices[second->mesh.Node(0, 0)].color = c.second;
+    first->mesh->vertices[first->mesh->Node(2, 0)].color = c.first;
+    second->mesh->vertices[second->mesh->Node(0, 0)].color = c.second;
     doc.SetSelected(*first, true);
     doc.SetSelected(*second, true);
 
@@ -144,7 +144,7 @@ TEST_P(StitchSeamColourTest, KindsAreMatchedBeforeAveraging) {
     ExpectNoLiveHandles();
     mkh::Art* stitched = OnlyMesh();
     ASSERT_NE(stitched, nullptr);
-    ExpectSameColour(stitched->mesh.vertices[stitched->mesh.Node(0, 2)].color, c.merged, 1e-6f);
+    ExpectSameColour(stitched->mesh->vertices[stitched->mesh->Node(0, 2)].color, c.merged, 1e-6f);
   }
 }
 
@@ -163,13 +163,13 @@ TEST_P(StitchCtrlTest, ExampleMeshesSharingASide) {
     std::vector<mkh::Art*> sources = Left();
     ASSERT_EQ(sources.size(), 2u);
     for (mkh::Art* art : sources) doc.SetSelected(*art, true);
-    const int cells = (sources[0]->mesh.jSize + sources[1]->mesh.jSize + (ctrl ? 1 : 0)) * sources[0]->mesh.iSize;
+    const int cells = (sources[0]->mesh->jSize + sources[1]->mesh->jSize + (ctrl ? 1 : 0)) * sources[0]->mesh->iSize;
 
     mkp::RunDispatchEntry(kStitch, 0, ctrl);
     ExpectNoLiveHandles();
     mkh::Art* stitched = OnlyMesh();
     ASSERT_NE(stitched, nullptr);
-    EXPECT_EQ(stitched->mesh.iSize * stitched->mesh.jSize, cells);
+    EXPECT_EQ(stitched->mesh->iSize * stitched->mesh->jSize, cells);
   }
 }
 
@@ -232,9 +232,9 @@ TEST_P(StitchNothingTest, LeavesTheDocumentAlone) {
   EXPECT_EQ(Left().size(), count);
   for (size_t k = 0; k < meshes.size(); ++k) {
     ASSERT_TRUE(meshes[k]->alive);
-    EXPECT_EQ(meshes[k]->mesh.vertices.size(), before[k].vertices.size());
+    EXPECT_EQ(meshes[k]->mesh->vertices.size(), before[k].vertices.size());
     for (size_t v = 0; v < before[k].vertices.size(); ++v)
-      EXPECT_PT_NEAR(meshes[k]->mesh.vertices[v].at, before[k].vertices[v].at, 0);
+      EXPECT_PT_NEAR(meshes[k]->mesh->vertices[v].at, before[k].vertices[v].at, 0);
   }
 }
 

@@ -129,11 +129,11 @@ TEST_P(StitchMixedTest, StitchesIntoOneMesh) {
     mkh::Art* art = AddSizedMesh(m.a, m.b, 20, 10, {20.0 * m.column, 10.0 * m.row}, int(k));
     art->mesh = Renumbered(art->mesh, m.turn);
     Rotate(art->mesh, c.degrees);
-    ASSERT_EQ(art->mesh.Validate(), "");
+    ASSERT_EQ(art->mesh->Validate(), "");
     doc.SetSelected(*art, true);
     sources.push_back(art);
-    for (const NodeAt& q : {NodeAt{0, 0}, NodeAt{art->mesh.iSize, 0}, NodeAt{0, art->mesh.jSize},
-                            NodeAt{art->mesh.iSize, art->mesh.jSize}})
+    for (const NodeAt& q : {NodeAt{0, 0}, NodeAt{art->mesh->iSize, 0}, NodeAt{0, art->mesh->jSize},
+                            NodeAt{art->mesh->iSize, art->mesh->jSize}})
       corners.push_back(Position(art->mesh, q.first, q.second));
   }
 
@@ -223,7 +223,7 @@ TEST_P(StitchRefusalTest, ChangesNothing) {
     ASSERT_TRUE(sources[k]->alive);
     EXPECT_TRUE(doc.IsSelected(*sources[k]));
     for (size_t v = 0; v < before[k].vertices.size(); ++v)
-      EXPECT_PT_NEAR(sources[k]->mesh.vertices[v].at, before[k].vertices[v].at, 0);
+      EXPECT_PT_NEAR(sources[k]->mesh->vertices[v].at, before[k].vertices[v].at, 0);
   }
 }
 

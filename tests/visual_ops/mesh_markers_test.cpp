@@ -54,7 +54,7 @@ class MeshMarkersTest : public mktest::VisualTest {
 TEST_F(MeshMarkersTest, AxesFollowTheFirstPiecesAndSquaresMarkTheCorners) {
   Art* mesh = AddMesh(2, 2);
   AddRowVertex(mesh, 0, 0);
-  mesh->mesh.vertices[mesh->mesh.Node(2, 2)].at = {23, 21};  // a moved corner is marked where it is
+  mesh->mesh->vertices[mesh->mesh->Node(2, 2)].at = {23, 21};  // a moved corner is marked where it is
   doc.SetSelected(*mesh, true);
   EXPECT_EQ(mkp::ShowMeshMarkers(mkp::kAxesAndCorners), kMkNoErr);
   ExpectNoLiveHandles();

@@ -103,7 +103,7 @@ TEST_F(MeshToPathsTest, VerticesKnotsAndInnerNodesStayInsideTheirLine) {
   ExpectPathsOnChains(segments, WalkSegments(small->mesh));
   const auto& row = lines->children.back()->path.anchors;
   EXPECT_PT_NEAR(row[1].at, (Pt{5, 0}), kTol);    // the vertex
-  EXPECT_PT_NEAR(row[2].at, small->mesh.rows[0][0].points[1].at, kTol);  // the knot
+  EXPECT_PT_NEAR(row[2].at, small->mesh->rows[0][0].points[1].at, kTol);  // the knot
 
   doc.SetSelected(*small, false);
   Art* wide = AddMesh(3, 2);
@@ -222,7 +222,7 @@ TEST_P(ButtonTest, AddsOnlyItsGroupsAboveTheMesh) {
   const Click& c = GetParam();
   Art* other = AddSelectedPath();
   Art* mesh = AddMeshWithVertexAndKnot();
-  mesh->mesh.Select(mesh->mesh.Node(0, 0), false);
+  mesh->mesh->Select(mesh->mesh->Node(0, 0), false);
   const std::string before = mkh::DocumentToJson(doc);
 
   mkp::RunDispatchEntry(c.key, c.alt, c.ctrl);

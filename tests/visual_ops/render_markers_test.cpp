@@ -21,7 +21,7 @@ TEST_F(RenderMarkers, AxesShowRedAlongIAndBlueAlongJ) {
     mkh::Document doc;
     mkh::Art* mesh = nullptr;
     ASSERT_EQ(doc.Create(mkh::kMesh, kMkPlaceAboveAll, nullptr, &mesh), kMkNoErr);
-    ASSERT_EQ(mesh->mesh.InitGrid(1, 1), kMkNoErr);
+    ASSERT_EQ(mesh->mesh->InitGrid(1, 1), kMkNoErr);
     doc.SetSelected(*mesh, true);
     std::string error;
     ASSERT_TRUE(mkh::SaveDocument(doc, P("in.json"), &error)) << error;

@@ -120,8 +120,8 @@ class VisualTest : public PluginTest {
   mkh::Art* AddMeshWithVertexAndKnot() {
     mkh::Art* art = AddMesh(1, 1);
     AddRowVertex(art, 0, 0);
-    mkh::Piece& row = art->mesh.rows[0][0];
-    EXPECT_EQ(art->mesh.InsertKnots(mkh::SegRef{row.segments.back(), false}, 0, 1), kMkNoErr);
+    mkh::Piece& row = art->mesh->rows[0][0];
+    EXPECT_EQ(art->mesh->InsertKnots(mkh::SegRef{row.segments.back(), false}, 0, 1), kMkNoErr);
     EXPECT_EQ(row.points.size(), 2u);
     doc.SetSelected(*art, true);
     return art;

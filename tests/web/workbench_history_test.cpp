@@ -13,7 +13,7 @@ namespace {
 Art* AddMesh(Document* doc, int a, int b) {
   Art* art = nullptr;
   EXPECT_EQ(doc->Create(kMesh, kMkPlaceAboveAll, nullptr, &art), kMkNoErr);
-  EXPECT_EQ(art->mesh.InitGrid(a, b), kMkNoErr);
+  EXPECT_EQ(art->mesh->InitGrid(a, b), kMkNoErr);
   return art;
 }
 
@@ -22,7 +22,7 @@ TEST(WorkbenchSnapshot, SharesWhatDidNotChangeAndRestoresIntoTheSameRecords) {
   Art* kept = AddMesh(&doc, 2, 2);
   Art* moved = AddMesh(&doc, 3, 1);
   const Snapshot first = TakeSnapshot(doc, nullptr);
-  moved->mesh.SetPoint(moved->mesh.Node(1, 1), Pt{5, 15});
+  moved->mesh->SetPoint(moved->mesh->Node(1, 1), Pt{5, 15});
   const Snapshot second = TakeSnapshot(doc, &first);
   ASSERT_EQ(second.entries.size(), 2u);
   // Stacking order: the later mesh is in front.
@@ -42,8 +42,8 @@ TEST(WorkbenchSnapshot, SharesWhatDidNotChangeAndRestoresIntoTheSameRecords) {
   EXPECT_EQ(doc.root.children[0], moved);
   EXPECT_TRUE(moved->alive);
   EXPECT_TRUE(SameContent(*moved, first.entries[0].body->art));
-  EXPECT_EQ(moved->mesh.vertices[moved->mesh.Node(1, 1)].at, (Pt{10, 10}));
-  EXPECT_EQ(moved->mesh.Validate(), "");
+  EXPECT_EQ(moved->mesh->vertices[moved->mesh->Node(1, 1)].at, (Pt{10, 10}));
+  EXPECT_EQ(moved->mesh->Validate(), "");
   EXPECT_TRUE(SameSnapshot(TakeSnapshot(doc, &first), first));
   EXPECT_EQ(kept->parent, nullptr);
 }
@@ -68,7 +68,7 @@ TEST(WorkbenchSnapshot, ArtThatDiesAnswersGoneAndFreesItsModel) {
     EXPECT_EQ(registry.Find(ToHandle(art), &found), kMkGoneErr);
   }
   // The records stay, their heavy content does not.
-  EXPECT_EQ(mesh->mesh.iSize, 0);
+  EXPECT_EQ(mesh->mesh->iSize, 0);
   EXPECT_LT(MeshBytes(mesh->mesh), MeshBytes(Mesh()) + 64);
   EXPECT_TRUE(inner->path.anchors.empty());
   EXPECT_TRUE(group->children.empty());
@@ -93,7 +93,7 @@ TEST(WorkbenchHistory, KeepsWithinItsStepsAndBytes) {
     Snapshot current = TakeSnapshot(doc, nullptr);
     for (int k = 0; k < 8; ++k) {
       Snapshot before = current;
-      mesh->mesh.SetPoint(mesh->mesh.Node(0, 0), Pt{double(k + 1), 0});
+      mesh->mesh->SetPoint(mesh->mesh->Node(0, 0), Pt{double(k + 1), 0});
       current = TakeSnapshot(doc, &before);
       history.Record(std::move(before));
       EXPECT_LE(history.Bytes(), c.bytes);
@@ -104,10 +104,10 @@ TEST(WorkbenchHistory, KeepsWithinItsStepsAndBytes) {
       Snapshot back, forward;
       ASSERT_TRUE(history.Undo(current, &back));
       RestoreSnapshot(back, &doc);
-      EXPECT_EQ(mesh->mesh.vertices[mesh->mesh.Node(0, 0)].at, (Pt{7, 0}));
+      EXPECT_EQ(mesh->mesh->vertices[mesh->mesh->Node(0, 0)].at, (Pt{7, 0}));
       ASSERT_TRUE(history.Redo(TakeSnapshot(doc, &back), &forward));
       RestoreSnapshot(forward, &doc);
-      EXPECT_EQ(mesh->mesh.vertices[mesh->mesh.Node(0, 0)].at, (Pt{8, 0}));
+      EXPECT_EQ(mesh->mesh->vertices[mesh->mesh->Node(0, 0)].at, (Pt{8, 0}));
       EXPECT_LE(history.Bytes(), c.bytes);
     }
     history.Clear();
