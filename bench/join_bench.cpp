@@ -47,6 +47,26 @@ void BM_JoinMeshPair_Ours(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * (n + 1) * (2 * h + 1));
 }
 
+// A strip of one cell along the seam joined to an n x n/2-cell mesh: the
+// strip's side is first cut into n cells, n - 1 lines inserted into one cell.
+void BM_JoinStrip_Ours(benchmark::State& state) {
+  const int n = int(state.range(0));
+  const int h = n / 2;
+  mkb::BenchEnv env;
+  mkh::Art* second = env.AddMesh(n, h);
+  mkh::Art* first = env.AddMesh(1, h);
+  MoveMesh(second->mesh, 10.0 * h);
+  for (auto _ : state) {
+    MkArtHandle joined = nullptr;
+    benchmark::DoNotOptimize(mkp::JoinMeshPair(mkh::ToHandle(first), mkh::ToHandle(second), 2, 1, 3, 0, 0, &joined));
+    if (!joined) return state.SkipWithError("the join made no mesh");
+    state.PauseTiming();
+    mkp::ArtDispose(joined);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_JoinStrip_Ours) MK_SIDES;
+
 struct P {
   float h, v;
 };

@@ -31,24 +31,35 @@ MkErr LineBatch::Insert(Art* art, Axis axis, double at) {
   if (!std::isfinite(at)) return kMkBadArgumentErr;
   const double whole = std::floor(at), f = at - whole;
   if (!(f > 0) || whole < 0 || whole >= mesh.PieceCount(axis) + gathered) return kMkBadArgumentErr;
-  int cell = int(whole);
-  if (Pending()) {
-    if (cell < lowest_) {
-      lowest_ = cell;
-    } else if (cell - gathered > highest_) {
-      cell -= gathered;
-      highest_ = cell;
-    } else {
-      // A cell already split, or between two that are: the lines so far first.
-      Apply();
-    }
-  }
   if (!Pending()) {
     Start(art, axis, true);
-    lowest_ = highest_ = cell;
+    // Every cell one part: node i of the tree covers i & -i cells.
+    const size_t n = size_t(mesh.PieceCount(axis));
+    parts_.assign(n + 1, 0);
+    for (size_t i = 1; i <= n; ++i) parts_[i] = int(i & (~i + 1));
   }
-  cuts_.push_back(Mesh::LineCut{cell, at});
+  int cell = 0, part = 0;
+  Locate(int(whole), &cell, &part);
+  for (size_t i = size_t(cell) + 1; i < parts_.size(); i += i & (~i + 1)) ++parts_[i];
+  cuts_.push_back(Mesh::LineCut{cell, at, part});
   return kMkNoErr;
+}
+
+void LineBatch::Locate(int current, int* cell, int* part) const {
+  // The most cells whose parts together do not pass `current`.
+  const size_t n = parts_.size() - 1;
+  size_t top = 1;
+  while (top * 2 <= n) top *= 2;
+  size_t at = 0;
+  int rest = current;
+  for (size_t step = top; step > 0; step /= 2) {
+    if (at + step <= n && parts_[at + step] <= rest) {
+      at += step;
+      rest -= parts_[at];
+    }
+  }
+  *cell = int(at);
+  *part = rest;
 }
 
 MkErr LineBatch::Delete(Art* art, Axis axis, double line) {
@@ -71,6 +82,7 @@ void LineBatch::Apply() {
   std::vector<int> removed;
   cuts.swap(cuts_);
   removed.swap(removed_);
+  parts_ = std::vector<int>();
   art_ = nullptr;
   if (detail::gPendingLines == this) detail::gPendingLines = nullptr;
   // A mesh removed meanwhile has nothing left to change.

@@ -19,12 +19,12 @@
 // the mesh's size as the calls before it leave it.
 //
 // The result is the mesh the calls give one at a time (Mesh::InsertLines,
-// Mesh::DeleteLines). Inserts join while each falls into a cell none of the
-// gathered ones split: below all of them (cells keep their numbers) or above
-// all of them (numbers shifted by the lines gathered). Removals join while
-// each is below all gathered ones, the order in which every removed record
-// keeps the place it had before the pass. Anything else applies what was
-// gathered and starts anew.
+// Mesh::DeleteLines). Inserts always join: each is taken to the cell of the
+// mesh before the first of them and the part of it that the gathered cuts
+// leave (a count per cell, in a Fenwick tree, so that finding it is
+// logarithmic). Removals join while each is below all gathered ones, the
+// order in which every removed record keeps the place it had before the
+// pass. Anything else applies what was gathered and starts anew.
 #pragma once
 
 #include <vector>
@@ -64,13 +64,19 @@ class LineBatch {
 
  private:
   void Start(Art* art, Axis axis, bool inserting);
+  // The cell of the mesh before the cuts that holds cell `current` of the
+  // mesh as the gathered cuts leave it, and the part of it that is.
+  void Locate(int current, int* cell, int* part) const;
 
   Art* art_ = nullptr;
   Axis axis_ = kAxisI;
   bool inserting_ = false;
   std::vector<Mesh::LineCut> cuts_;  // cells of the mesh as it was before them
-  std::vector<int> removed_;         // likewise, each below the one before
-  int lowest_ = 0, highest_ = 0;     // cells cut, or lines removed
+  // Fenwick tree over the cells of the mesh before the cuts, each weighing
+  // the parts it is cut into (1 + its cuts so far); 1-based.
+  std::vector<int> parts_;
+  std::vector<int> removed_;  // lines of the mesh before, each below the one before
+  int lowest_ = 0;            // the last line removed
 };
 
 // Applies the gathered lines of any host, if there are some.

@@ -51,10 +51,14 @@ bool SameLines(const std::vector<std::vector<Piece>>& a, const std::vector<std::
   return true;
 }
 
+// A node's place is (i, j), a vertex's (axis, line, piece, anchor); the
+// other fields are what they were when the record last had that kind.
 bool SameVertex(const Vertex& a, const Vertex& b) {
-  return a.isNode == b.isNode && a.i == b.i && a.j == b.j && a.axis == b.axis && a.line == b.line &&
-         a.piece == b.piece && a.anchor == b.anchor && a.at == b.at && SameColor(a.color, b.color) &&
-         a.selected == b.selected && a.smoothI == b.smoothI && a.smoothJ == b.smoothJ;
+  if (a.isNode != b.isNode || a.at != b.at || !SameColor(a.color, b.color) || a.selected != b.selected ||
+      a.smoothI != b.smoothI || a.smoothJ != b.smoothJ)
+    return false;
+  return a.isNode ? a.i == b.i && a.j == b.j
+                  : a.axis == b.axis && a.line == b.line && a.piece == b.piece && a.anchor == b.anchor;
 }
 
 template <class Vector>

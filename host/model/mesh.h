@@ -294,18 +294,23 @@ class Mesh {
   MkErr DeleteLine(Axis axis, int index);
   // A line InsertLine would make: in cell `cell` (0 .. PieceCount(axis) - 1)
   // of the mesh as it is before the cuts, at the fraction of `at`, the
-  // position as InsertLine was given it. Its whole part may name the same
-  // cell after lines inserted below it; its size sets how near a cut must
-  // come to an anchor to be on it.
+  // position as InsertLine was given it. `sub` is the part of that cell the
+  // cut falls into, counted from the cell's lower side among the parts the
+  // earlier cuts of the cell (in the same batch) leave: 0 for a cell's first
+  // cut. The whole part of `at` names the cell and part as the mesh numbers
+  // them at the cut's turn; its size sets how near a cut must come to an
+  // anchor to be on it.
   struct LineCut {
     int cell = 0;
     double at = 0;
+    int sub = 0;
   };
-  // Several lines along one axis in one pass over the mesh, in distinct
-  // cells: the mesh InsertLine gives for each cut in turn (geometry, colours,
-  // records, selection; the new records' ids may come in another order).
-  // Refused as a whole, changing nothing, when a cut is off the grid or two
-  // share a cell.
+  // Several lines along one axis in one pass over the mesh: the mesh
+  // InsertLine gives for each cut in turn (geometry, colours, records,
+  // selection; the new records' ids may come in another order). The cuts of
+  // one cell are made in their order in `cuts`; cuts of distinct cells are
+  // independent. Refused as a whole, changing nothing, when a cut is off the
+  // grid or names a part its cell does not have at its turn.
   MkErr InsertLines(Axis axis, std::vector<LineCut> cuts);
   // Several distinct interior lines along one axis in one pass, numbered as
   // the mesh is before: the mesh DeleteLine gives for each in turn from the
@@ -360,11 +365,22 @@ class Mesh {
   // The handle end of node v along its segment k, when that segment is live:
   // the piece's out (at its start node) or in (at its end node).
   const Pt* NodeHandle(VertexId v, int k) const;
+  // A piece with the nodes it runs between, wherever it is kept.
+  struct PieceEnds {
+    const Piece* piece;
+    VertexId start, end;
+  };
   // Splits a piece at piece parameter f into two, see InsertLine; a cut
   // within tol of an anchor is on it, and a vertex there replaces *node.
-  void SplitPiece(Axis axis, int line, int piece, double f, double tol, VertexId* node, Piece* left, Piece* right);
-  // The piece of the new line across cell `cell`, see InsertLine.
-  Piece CrossPiece(Axis axis, int k, int cell, double f) const;
+  // The right part's new segment is made on (axis, line).
+  void SplitPiece(PieceEnds src, Axis axis, int line, double f, double tol, VertexId* node, Piece* left,
+                  Piece* right);
+  // The piece of the new line across a cell at fraction f, see InsertLine:
+  // the cell's pieces along the axis at its lower (c0) and upper (c1) side,
+  // its sides across the axis at the start (d0) and end (d1) of c0.
+  Piece CrossPiece(PieceEnds c0, PieceEnds c1, PieceEnds d0, PieceEnds d1, double f) const;
+  // ColorOnPiece for a piece wherever it is kept.
+  MkColor ColorOn(PieceEnds p, double t) const;
   // Lays `nodes` out anew for node lines across axis taken from `from`: old
   // line o for o >= 0, else new line p = -o - 1, whose node on line c along
   // axis is fresh[p * LineCount(axis) + c]. Sets the axis's size.

@@ -39,10 +39,14 @@ MkColor LerpColor(const MkColor& a, const MkColor& b, double t) {
 }
 
 MkColor Mesh::ColorOnPiece(Axis axis, int line, int piece, double t) const {
-  const Piece& p = PieceOf(axis, line, piece);
+  return ColorOn({&PieceOf(axis, line, piece), PieceStart(axis, line, piece), PieceEnd(axis, line, piece)}, t);
+}
+
+MkColor Mesh::ColorOn(PieceEnds pe, double t) const {
+  const Piece& p = *pe.piece;
   double n = double(p.points.size()) + 1;  // cubic pieces; anchor m sits at m / n
   t = std::clamp(t, 0.0, 1.0);
-  VertexId from = PieceStart(axis, line, piece);
+  VertexId from = pe.start;
   double t0 = 0;
   for (size_t m = 0; m < p.points.size(); ++m) {
     VertexId v = p.points[m].vertex;
@@ -53,8 +57,7 @@ MkColor Mesh::ColorOnPiece(Axis axis, int line, int piece, double t) const {
     from = v;
     t0 = tv;
   }
-  VertexId to = PieceEnd(axis, line, piece);
-  return LerpColor(vertices[from].color, vertices[to].color, t0 < 1 ? (t - t0) / (1 - t0) : 1.0);
+  return LerpColor(vertices[from].color, vertices[pe.end].color, t0 < 1 ? (t - t0) / (1 - t0) : 1.0);
 }
 
 }  // namespace mkh

@@ -27,10 +27,13 @@
 // Both do several lines of one axis in one pass (InsertLines, DeleteLines),
 // a line alone being a batch of one: laying out the nodes and reindexing
 // the records is a pass over the whole mesh, which a line through every cell
-// would otherwise pay once per line. Cuts in distinct cells are independent:
-// each reads only its own cell's pieces and the node lines on either side of
-// it, and no other cut changes those, so the batch computes exactly what the
-// cuts one at a time do.
+// would otherwise pay once per line (and a cell divided into n parts, as a
+// join does to match the other mesh's side, n - 1 times). Cuts in distinct
+// cells are independent: each reads only its own cell's pieces and the node
+// lines on either side of it, and no other cut changes those. Cuts in one
+// cell are made in turn on the parts the earlier ones left, each reading
+// only its own part. So the batch computes exactly what the cuts one at a
+// time do.
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -65,10 +68,9 @@ int Gcd(int a, int b) {
 // PieceControls into a buffer kept by the caller: a pass over every cell
 // reads a few pieces per cell, and a fresh vector for each is most of what
 // it costs.
-void ControlsOf(const Mesh& m, Axis axis, int line, int piece, std::vector<Pt>* c) {
-  const Piece& p = m.PieceOf(axis, line, piece);
+void ControlsOf(const Mesh& m, const Piece& p, VertexId start, VertexId end, std::vector<Pt>* c) {
   c->clear();
-  c->push_back(m.vertices[m.PieceStart(axis, line, piece)].at);
+  c->push_back(m.vertices[start].at);
   c->push_back(p.out);
   for (const PieceAnchor& a : p.points) {
     c->push_back(a.in);
@@ -76,7 +78,7 @@ void ControlsOf(const Mesh& m, Axis axis, int line, int piece, std::vector<Pt>* 
     c->push_back(a.out);
   }
   c->push_back(p.in);
-  c->push_back(m.vertices[m.PieceEnd(axis, line, piece)].at);
+  c->push_back(m.vertices[end].at);
 }
 
 // Span m of `spans` equal spans of a chain (3n + 1 controls) as one cubic:
@@ -96,11 +98,11 @@ Cubic ChainSpan(const std::vector<Pt>& d, int m, int spans) {
 }
 }  // namespace
 
-void Mesh::SplitPiece(Axis axis, int line, int piece, double f, double tol, VertexId* node, Piece* left,
+void Mesh::SplitPiece(PieceEnds ends, Axis axis, int line, double f, double tol, VertexId* node, Piece* left,
                       Piece* right) {
-  const Piece& src = PieceOf(axis, line, piece);
+  const Piece& src = *ends.piece;
   static thread_local std::vector<Pt> c;
-  ControlsOf(*this, axis, line, piece, &c);
+  ControlsOf(*this, src, ends.start, ends.end, &c);
   int count = int(src.points.size()), n = count + 1;
   double x = f * n;
   int cut = std::min(int(x), n - 1);  // cubic piece holding the cut
@@ -122,7 +124,7 @@ void Mesh::SplitPiece(Axis axis, int line, int piece, double f, double tol, Vert
     left->segments.assign(src.segments.begin(), src.segments.begin() + (q + 1));
     if (a.vertex == kNoVertex) {
       vertices[*node].at = a.at;
-      right->segments.assign(1, NewSegment(axis, line, piece + 1, 0));
+      right->segments.assign(1, NewSegment(axis, line, 0, 0));  // placed by Reindex
       right->segments.insert(right->segments.end(), src.segments.begin() + (q + 1), src.segments.end());
     } else {
       // The vertex is the node already: the two segments meeting there stay.
@@ -147,17 +149,16 @@ void Mesh::SplitPiece(Axis axis, int line, int piece, double f, double tol, Vert
   int q = 0;
   for (int m = 0; m < cut; ++m) q += src.points[m].vertex != kNoVertex;
   left->segments.assign(src.segments.begin(), src.segments.begin() + (q + 1));
-  right->segments.assign(1, NewSegment(axis, line, piece + 1, 0));
+  right->segments.assign(1, NewSegment(axis, line, 0, 0));  // placed by Reindex
   right->segments.insert(right->segments.end(), src.segments.begin() + (q + 1), src.segments.end());
 }
 
-Piece Mesh::CrossPiece(Axis axis, int k, int cell, double f) const {
-  Axis cross = Other(axis);
+Piece Mesh::CrossPiece(PieceEnds c0e, PieceEnds c1e, PieceEnds d0e, PieceEnds d1e, double f) const {
   static thread_local std::vector<Pt> c0, c1, d0, d1;
-  ControlsOf(*this, axis, cell, k, &c0);
-  ControlsOf(*this, axis, cell + 1, k, &c1);
-  ControlsOf(*this, cross, k, cell, &d0);
-  ControlsOf(*this, cross, k + 1, cell, &d1);
+  ControlsOf(*this, *c0e.piece, c0e.start, c0e.end, &c0);
+  ControlsOf(*this, *c1e.piece, c1e.start, c1e.end, &c1);
+  ControlsOf(*this, *d0e.piece, d0e.start, d0e.end, &d0);
+  ControlsOf(*this, *d1e.piece, d1e.start, d1e.end, &d1);
   Pt p00 = d0.front(), p01 = d0.back(), p10 = d1.front(), p11 = d1.back();
   // The straight part of the iso-curve, at v = 0 and v = 1.
   Pt line0 = ChainPoint(c0, f) - ((1 - f) * p00 + f * p10), line1 = ChainPoint(c1, f) - ((1 - f) * p01 + f * p11);
@@ -223,86 +224,158 @@ MkErr Mesh::InsertLine(Axis axis, double at) {
 MkErr Mesh::InsertLines(Axis axis, std::vector<LineCut> cuts) {
   if (axis != kAxisI && axis != kAxisJ) return kMkBadArgumentErr;
   const int size = PieceCount(axis), lines = LineCount(axis);
-  std::sort(cuts.begin(), cuts.end(), [](const LineCut& a, const LineCut& b) { return a.cell < b.cell; });
+  // Stable: the cuts of one cell stay in their order.
+  std::stable_sort(cuts.begin(), cuts.end(), [](const LineCut& a, const LineCut& b) { return a.cell < b.cell; });
   const size_t count = cuts.size();
   std::vector<double> fraction(count), tol(count);
-  for (size_t p = 0; p < count; ++p) {
+  for (size_t p = 0, before = 0; p < count; ++p) {
     const LineCut& cut = cuts[p];
     if (!std::isfinite(cut.at) || cut.cell < 0 || cut.cell >= size) return kMkBadArgumentErr;
-    if (p > 0 && cuts[p - 1].cell == cut.cell) return kMkBadArgumentErr;
+    before = p > 0 && cuts[p - 1].cell == cut.cell ? before + 1 : 0;  // earlier cuts of the cell
+    if (cut.sub < 0 || size_t(cut.sub) > before) return kMkBadArgumentErr;
     fraction[p] = cut.at - std::floor(cut.at);
     if (!(fraction[p] > 0 && fraction[p] < 1)) return kMkBadArgumentErr;
     tol[p] = kFloatStep * std::max(1.0, std::fabs(cut.at));
   }
   if (count == 0) return kMkNoErr;
 
-  // Everything new is read off the mesh as it is: a cut reads only its own
-  // cell's pieces and the node lines on either side, which no other cut
-  // changes. New nodes, one per line along axis, coloured as the mesh shows
-  // there; then the cross line of each cut.
+  // The cut cells. A cell cut r times becomes r + 1 pieces on every line
+  // along axis, kept in the slots base .. base + r of the line (base = the
+  // cell's number plus the cuts of the cells below it): the cell's piece in
+  // the first, the upper part its r-th cut splits off in slot r. Which slot
+  // holds which part, and which node line bounds it, is the same on every
+  // line, so each cell keeps that once.
+  struct Cell {
+    int cell = 0;
+    size_t first = 0, end = 0;  // its cuts
+    std::vector<int> slot;      // part (from the lower side) -> slot offset
+    std::vector<int> bound;     // side of part s: bound[s] below, bound[s + 1] above;
+                                // -1 / -2 the cell's own node lines, else the cut made it
+  };
+  std::vector<Cell> cells;
+  for (size_t p = 0; p < count; ++p) {
+    if (p == 0 || cuts[p].cell != cuts[p - 1].cell) cells.push_back(Cell{cuts[p].cell, p, p, {0}, {-1, -2}});
+    cells.back().end = p + 1;
+  }
+  auto base = [&](const Cell& c) { return size_t(c.cell) + c.first; };
+
+  // The lines along axis laid out with room for the parts.
+  auto& along = axis == kAxisI ? rows : columns;
+  auto& across = axis == kAxisI ? columns : rows;
+  for (int c = 0; c < lines; ++c) {
+    std::vector<Piece> spread;
+    spread.reserve(size_t(size) + count);
+    size_t q = 0;
+    for (int i = 0; i < size; ++i) {
+      spread.push_back(std::move(along[c][size_t(i)]));
+      if (q < cells.size() && cells[q].cell == i) {
+        const Cell& cell = cells[q++];
+        spread.resize(spread.size() + (cell.end - cell.first));
+      }
+    }
+    along[c].swap(spread);
+  }
+
+  // New nodes, one per line along axis for each cut, coloured as the mesh
+  // shows there, and the cross line of each cut. A cut reads only its own
+  // part of its cell (the two pieces along axis and the two sides across),
+  // so the cuts of distinct cells are independent and the r-th cuts of all
+  // cells are made together, the new nodes and cross lines of all of them
+  // read off before any splits its pieces.
   std::vector<VertexId> fresh(count * size_t(lines));
   std::vector<std::vector<Piece>> crossLines(count, std::vector<Piece>(size_t(lines) - 1));
   GrowRecords(count * size_t(lines), 2 * count * size_t(lines));
-  std::vector<Pt> controls;
-  auto make = [&](size_t p, int c) {
-    const int k = cuts[p].cell;
-    MkColor color = ColorOnPiece(axis, c, k, fraction[p]);
-    VertexId v = fresh[p * lines + c] = NewVertex(true);
-    vertices[v].color = color;
-    ControlsOf(*this, axis, c, k, &controls);
-    vertices[v].at = ChainPoint(controls, fraction[p]);
-    if (c + 1 < lines) crossLines[p][c] = CrossPiece(axis, k, c, fraction[p]);
+  auto node = [&](const Cell& cell, int side, int c) {
+    const int b = cell.bound[size_t(side)];
+    if (b >= 0) return fresh[size_t(b) * lines + c];
+    const int t = cell.cell + (b == -1 ? 0 : 1);  // the node line across axis
+    return axis == kAxisI ? Node(t, c) : Node(c, t);
   };
-  // In the order of the nodes in memory (row by row): along the rows for
-  // cuts across them, one cut's column of cells after another otherwise.
-  if (axis == kAxisI) {
-    for (int c = 0; c < lines; ++c)
-      for (size_t p = 0; p < count; ++p) make(p, c);
-  } else {
-    for (size_t p = 0; p < count; ++p)
-      for (int c = 0; c < lines; ++c) make(p, c);
+  auto part = [&](const Cell& cell, int s, int c) {
+    return PieceEnds{&along[c][base(cell) + size_t(cell.slot[size_t(s)])], node(cell, s, c), node(cell, s + 1, c)};
+  };
+  auto side = [&](const Cell& cell, int s, int c) {
+    const int b = cell.bound[size_t(s)];
+    const Piece& piece = b >= 0 ? crossLines[size_t(b)][c] : across[size_t(cell.cell + (b == -1 ? 0 : 1))][c];
+    return PieceEnds{&piece, node(cell, s, c), node(cell, s, c + 1)};
+  };
+  std::vector<Pt> controls;
+  auto make = [&](const Cell& cell, size_t p, int c) {
+    const int s = cuts[p].sub;
+    const PieceEnds c0 = part(cell, s, c);
+    VertexId v = NewVertex(true);
+    fresh[p * lines + c] = v;
+    vertices[v].color = ColorOn(c0, fraction[p]);
+    ControlsOf(*this, *c0.piece, c0.start, c0.end, &controls);
+    vertices[v].at = ChainPoint(controls, fraction[p]);
+    if (c + 1 < lines)
+      crossLines[p][c] = CrossPiece(c0, part(cell, s, c + 1), side(cell, s, c), side(cell, s + 1, c), fraction[p]);
+  };
+  auto split = [&](Cell& cell, size_t p, int c) {
+    const int s = cuts[p].sub;
+    const PieceEnds src = part(cell, s, c);
+    Piece left, right;
+    SplitPiece(src, axis, c, fraction[p], tol[p], &fresh[p * lines + c], &left, &right);
+    const size_t at = base(cell);
+    along[c][at + size_t(cell.slot[size_t(s)])] = std::move(left);
+    along[c][at + (p - cell.first) + 1] = std::move(right);
+  };
+  std::vector<Cell*> active;
+  for (Cell& cell : cells) active.push_back(&cell);
+  for (size_t r = 0; !active.empty(); ++r) {
+    // In the order of the nodes in memory (row by row): along the rows for
+    // cuts across them, one cut's column of cells after another otherwise.
+    if (axis == kAxisI) {
+      for (int c = 0; c < lines; ++c)
+        for (Cell* cell : active) make(*cell, cell->first + r, c);
+      for (int c = 0; c < lines; ++c)
+        for (Cell* cell : active) split(*cell, cell->first + r, c);
+    } else {
+      for (Cell* cell : active)
+        for (int c = 0; c < lines; ++c) make(*cell, cell->first + r, c);
+      for (Cell* cell : active)
+        for (int c = 0; c < lines; ++c) split(*cell, cell->first + r, c);
+    }
+    for (Cell* cell : active) {
+      const int s = cuts[cell->first + r].sub;
+      cell->slot.insert(cell->slot.begin() + (s + 1), int(r) + 1);
+      cell->bound.insert(cell->bound.begin() + (s + 1), int(cell->first + r));
+    }
+    active.erase(std::remove_if(active.begin(), active.end(), [&](Cell* cell) { return cell->first + r + 1 >= cell->end; }),
+                 active.end());
   }
 
-  // Each line along axis split in the cut cells, in one pass.
-  auto& along = axis == kAxisI ? rows : columns;
-  for (int c = 0; c < lines; ++c) {
-    std::vector<Piece> split;
-    split.reserve(size + count);
-    size_t p = 0;
-    for (int i = 0; i < size; ++i) {
-      if (p < count && cuts[p].cell == i) {
-        Piece left, right;
-        SplitPiece(axis, c, i, fraction[p], tol[p], &fresh[p * lines + c], &left, &right);
-        split.push_back(std::move(left));
-        split.push_back(std::move(right));
-        ++p;
-      } else {
-        split.push_back(std::move(along[c][i]));
-      }
+  // The parts of each cell in their order from its lower side.
+  std::vector<Piece> parts;
+  for (const Cell& cell : cells) {
+    bool inOrder = true;
+    for (size_t s = 0; s < cell.slot.size(); ++s) inOrder = inOrder && cell.slot[s] == int(s);
+    if (inOrder) continue;
+    for (int c = 0; c < lines; ++c) {
+      parts.clear();
+      for (int slot : cell.slot) parts.push_back(std::move(along[c][base(cell) + size_t(slot)]));
+      std::move(parts.begin(), parts.end(), along[c].begin() + std::ptrdiff_t(base(cell)));
     }
-    along[c].swap(split);
   }
-  // The cross line of cell k goes after node line k.
-  auto& across = axis == kAxisI ? columns : rows;
-  {
-    std::vector<std::vector<Piece>> grown;
-    grown.reserve(across.size() + count);
-    size_t p = 0;
-    for (size_t l = 0; l < across.size(); ++l) {
-      grown.push_back(std::move(across[l]));
-      if (p < count && cuts[p].cell == int(l)) grown.push_back(std::move(crossLines[p++]));
-    }
-    across.swap(grown);
-  }
-
-  // The node lines across axis, old and new, in their new order: old line
-  // o, or the new line of cut p as -(p + 1).
+  // The cross lines of cell k go after node line k, and the node lines
+  // across axis, old and new, in their new order: old line o, or the new
+  // line of cut p as -(p + 1).
+  std::vector<std::vector<Piece>> grown;
+  grown.reserve(across.size() + count);
   std::vector<int> from;
   from.reserve(size_t(size) + 1 + count);
-  for (int o = 0, p = 0; o <= size; ++o) {
-    from.push_back(o);
-    if (p < int(count) && cuts[p].cell == o) from.push_back(-(++p));
+  for (size_t l = 0, q = 0; l < across.size(); ++l) {
+    grown.push_back(std::move(across[l]));
+    from.push_back(int(l));
+    if (q < cells.size() && cells[q].cell == int(l)) {
+      const Cell& cell = cells[q++];
+      for (size_t b = 1; b + 1 < cell.bound.size(); ++b) {
+        grown.push_back(std::move(crossLines[size_t(cell.bound[b])]));
+        from.push_back(-(cell.bound[b] + 1));
+      }
+    }
   }
+  across.swap(grown);
   RebuildNodes(axis, from, fresh);
   Reindex();
   return kMkNoErr;

@@ -292,9 +292,10 @@ void ExpectSameResult(Mesh one, Mesh batch, const Mesh& before) {
 }
 
 // Cuts as the calls one at a time give them (their `at`), each with the cell
-// of the mesh before all of them: from the last cell down the two are the
-// same number, from the first up the later ones are shifted by the lines
-// before them.
+// of the mesh before all of them and the part of it the earlier cuts left:
+// from the last cell down the cell and the whole part of `at` are the same
+// number, from the first up the later ones are shifted by the lines before
+// them; a cell cut again is cut in the part its number names.
 TEST(MeshLines, InsertLinesInOnePassIsInsertLineOneAtATime) {
   struct Case {
     const char* name;
@@ -306,6 +307,11 @@ TEST(MeshLines, InsertLinesInOnePassIsInsertLineOneAtATime) {
       {"up I, through a knot of each piece", kAxisI, {{0, 0.75}, {1, 2.75}, {3, double(5 + 1 / 3.0f)}}},
       {"down J, through a knot and the vertex", kAxisJ, {{2, 2.5}, {0, 0.5}}},
       {"J, one line beside bent knots", kAxisJ, {{1, 1.3}}},
+      // A cell divided into four from the top down, as a join matches the
+      // other mesh's side: each cut in the lower part the one before left.
+      {"one cell into four, down", kAxisI, {{1, 1.75}, {1, double(1 + 2 / 3.0f), 0}, {1, 1.5, 0}}},
+      {"one cell into three, up, then the cell below", kAxisI, {{0, 0.5}, {0, 1.5, 1}, {1, 3.5, 0}}},
+      {"a part between two cuts, then the first part", kAxisJ, {{0, 0.25}, {0, 1.75, 1}, {0, 1.5, 1}, {0, 0.5, 0}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -345,7 +351,7 @@ TEST(MeshLines, ABatchWithABadLineChangesNothing) {
   const Mesh before = Rich();
   Mesh m = before;
   const std::vector<Mesh::LineCut> badCuts[] = {
-      {{2, 2.5}, {1, 1.5}, {2, 2.25}},  // two in one cell
+      {{2, 2.5}, {1, 1.5}, {2, 3.25, 2}},  // a third part of a cell cut once
       {{1, 1.5}, {4, 4.5}},             // past the last cell
       {{0, 0.5}, {2, 2.0}},             // on a node line
       {{-1, 0.5}},
