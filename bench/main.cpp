@@ -141,14 +141,11 @@ int main(int argc, char** argv) {
   // A short minimum time per benchmark keeps the whole run within minutes;
   // the large sizes run few iterations, each long enough to time well.
   std::vector<char*> args(argv, argv + argc);
-  // Each benchmark runs three times, the runs of all benchmarks shuffled
-  // over the whole session, and the table shows the fastest: on a shared
-  // machine a single run of a large size, or every run of it in one busy
-  // minute, can take twice its time.
+  // Each benchmark runs three times and the table shows the fastest: on a
+  // shared machine a single run of a large size can take twice its time.
   static char kMinTime[] = "--benchmark_min_time=0.2", kWarmUp[] = "--benchmark_min_warmup_time=0.05",
-              kRepetitions[] = "--benchmark_repetitions=3",
-              kInterleave[] = "--benchmark_enable_random_interleaving=true";
-  for (char* option : {kMinTime, kWarmUp, kRepetitions, kInterleave}) {
+              kRepetitions[] = "--benchmark_repetitions=3";
+  for (char* option : {kMinTime, kWarmUp, kRepetitions}) {
     const std::string key = std::string(option).substr(0, std::string(option).find('='));
     bool given = false;
     for (int k = 1; k < argc; ++k) given = given || std::string(argv[k]).rfind(key, 0) == 0;
