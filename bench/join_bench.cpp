@@ -27,13 +27,14 @@ void MoveMesh(mkh::Mesh& mesh, double dy) {
       }
 }
 
-void BM_JoinMeshPair_Ours(benchmark::State& state) {
+// Joins a firstColumns x n/2-cell mesh, on top, to an n x n/2-cell one below
+// it, each iteration; the joined mesh is removed outside the timing.
+void TimeJoins(benchmark::State& state, int firstColumns) {
   const int n = int(state.range(0));
-  // Two n x n/2-cell meshes, the first above the second and on its top row.
   const int h = n / 2;
   mkb::BenchEnv env;
   mkh::Art* second = env.AddMesh(n, h);
-  mkh::Art* first = env.AddMesh(n, h);
+  mkh::Art* first = env.AddMesh(firstColumns, h);
   MoveMesh(second->mesh, 10.0 * h);
   for (auto _ : state) {
     MkArtHandle joined = nullptr;
@@ -44,27 +45,18 @@ void BM_JoinMeshPair_Ours(benchmark::State& state) {
     mkp::ArtDispose(joined);  // removed art lets its mesh go
     state.ResumeTiming();
   }
-  state.SetItemsProcessed(state.iterations() * (n + 1) * (2 * h + 1));
+}
+
+// Two n x n/2-cell meshes, the first above the second and on its top row.
+void BM_JoinMeshPair_Ours(benchmark::State& state) {
+  const int n = int(state.range(0));
+  TimeJoins(state, n);
+  state.SetItemsProcessed(state.iterations() * (n + 1) * (n / 2 * 2 + 1));
 }
 
 // A strip of one cell along the seam joined to an n x n/2-cell mesh: the
 // strip's side is first cut into n cells, n - 1 lines inserted into one cell.
-void BM_JoinStrip_Ours(benchmark::State& state) {
-  const int n = int(state.range(0));
-  const int h = n / 2;
-  mkb::BenchEnv env;
-  mkh::Art* second = env.AddMesh(n, h);
-  mkh::Art* first = env.AddMesh(1, h);
-  MoveMesh(second->mesh, 10.0 * h);
-  for (auto _ : state) {
-    MkArtHandle joined = nullptr;
-    benchmark::DoNotOptimize(mkp::JoinMeshPair(mkh::ToHandle(first), mkh::ToHandle(second), 2, 1, 3, 0, 0, &joined));
-    if (!joined) return state.SkipWithError("the join made no mesh");
-    state.PauseTiming();
-    mkp::ArtDispose(joined);
-    state.ResumeTiming();
-  }
-}
+void BM_JoinStrip_Ours(benchmark::State& state) { TimeJoins(state, 1); }
 BENCHMARK(BM_JoinStrip_Ours) MK_SIDES;
 
 struct P {

@@ -2,7 +2,7 @@
 // without it pays one pointer. A paths-only document of millions of art
 // would otherwise carry an empty mesh and raster in every record.
 //
-// Reading an empty Held sees a default T (one shared, never written);
+// Reading an empty Held sees a default T (one per thread, never assigned);
 // writing makes the T on first use. Copies are deep. Assigning keeps the
 // target's own T object and assigns into it, as a T member would, so what a
 // T keeps across assignment (a mesh's pin count) is kept too.
@@ -62,8 +62,10 @@ class Held {
   operator const T&() const { return Get(); }
 
  private:
+  // One per thread: a const T may still write its mutable members (a
+  // mesh's walk hint), and the workbench reads art on several threads.
   static const T& Empty() {
-    static const T empty{};
+    static thread_local const T empty{};
     return empty;
   }
 

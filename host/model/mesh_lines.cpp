@@ -348,9 +348,7 @@ MkErr Mesh::InsertLines(Axis axis, std::vector<LineCut> cuts) {
   // The parts of each cell in their order from its lower side.
   std::vector<Piece> parts;
   for (const Cell& cell : cells) {
-    bool inOrder = true;
-    for (size_t s = 0; s < cell.slot.size(); ++s) inOrder = inOrder && cell.slot[s] == int(s);
-    if (inOrder) continue;
+    if (std::is_sorted(cell.slot.begin(), cell.slot.end())) continue;  // slot s holds part s
     for (int c = 0; c < lines; ++c) {
       parts.clear();
       for (int slot : cell.slot) parts.push_back(std::move(along[c][base(cell) + size_t(slot)]));
